@@ -594,14 +594,19 @@ void O_OQmlEngine::pasteWithJson(short x, short y, const QJsonDocument& document
 void O_OQmlEngine::pasteWithJson(short x, short y, const QJsonArray& array)
 {
     QList<O_OQmlData*> roots;
+    // A text that does not read says its own line and reason.
+    int said = 0;
+    const QMetaObject::Connection counting = connect(this, &O_OUiEngine::message, this, [&said] { ++said; });
     for (const QJsonValue& value : array) {
         if (O_OQmlData* node = fromQml(value.toString()))
             roots.append(node);
     }
+    disconnect(counting);
     // An array of other things, or of nothing, would place nothing without
     // a word.
     if (roots.isEmpty()) {
-        refuse(tr("Nothing pasted: the text is no copied design", "未粘贴:文本不是复制的设计"));
+        if (said == 0)
+            refuse(tr("Nothing pasted: the text is no copied design", "未粘贴:文本不是复制的设计"));
         return;
     }
     paste(x, y, roots);

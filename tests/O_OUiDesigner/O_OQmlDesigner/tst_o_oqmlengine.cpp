@@ -400,9 +400,12 @@ void tst_O_OQmlEngine::unusablePasteAddsNothing()
     engine->pasteWithJson(short(0), short(0), bytes);
     QVERIFY(engine->uiRoot->childDatas().isEmpty());
     QCOMPARE(engine->undoStack->count(), commands);
-    // Never without a word: the last one says that nothing came of it.
+    // Never without a word: a text that does not read says why, else the
+    // paste says that nothing came of it, once.
     QVERIFY(!said.isEmpty());
-    QVERIFY2(said.last().first().toString().startsWith(QStringLiteral("Nothing pasted")),
+    if (bytes == QByteArray("[]"))
+        QCOMPARE(said.count(), 1);
+    QVERIFY2(bytes.startsWith("[1") || said.last().first().toString().startsWith(QStringLiteral("Nothing pasted")),
              qPrintable(said.last().first().toString()));
 }
 
