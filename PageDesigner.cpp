@@ -180,6 +180,8 @@ Designer* PageDesigner::designer()
         ownDesigner = stackLayout->findChild<Designer*>();
         if (ownDesigner && app)
             app->designer = ownDesigner;
+        if (ownDesigner)
+            connect(ownDesigner, &Designer::message, this, &reportPageMessage);
         if (ownDesigner && pageDesignerToolBar)
             pageDesignerToolBar->linkHistoryImages();
     }

@@ -150,6 +150,10 @@ void PageDevice::createDialog()
     dialog->setX(0);
     dialog->setTitle(Tr::instance()->addDevice);
     dialog->setMargins(0);
+    // Modal, the page dimmed behind it: a text its edge crosses (the list's
+    // header, an entry) then reads as the page behind a dialog, where half
+    // a line beside a bright page read as a text cut in two.
+    dialog->setModal(true);
     // The style's background is a shadowed layer, which the software
     // renderer leaves out: the cards would show through the fields.
     auto* face = new QQuickRectangle;

@@ -8,6 +8,7 @@
 #include "O_ODataAdmin.h"
 #include "O_OListButtonUnderText.h"
 #include "O_OPLCDevice.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
 #include "PageProgramPLC.h"
 #include "QtMyFile.h"
@@ -347,7 +348,9 @@ void PageProgramToolBar::showEditState(int index)
         showButton(button, QString(), programOpen() ? untinted : disabledTint, QString());
         break;
     case CloseCOM: {
-        const QString port = serialOpen && !serialPortName.isEmpty() ? serialPortName : QStringLiteral("COM");
+        // A port's path ("pts/5") is one word of the caption.
+        const QString port
+                = serialOpen && !serialPortName.isEmpty() ? O_OTextFit::captionName(serialPortName) : QStringLiteral("COM");
         showButton(button, QString(), serialOpen ? untinted : disabledTint, Tr::instance()->joined(Tr::instance()->close, port));
         break;
     }

@@ -90,6 +90,16 @@ bool failing(QQuickWindow* window)
     return line && !line->text().isEmpty() && line->color() == failureText;
 }
 
+void withdraw(QQuickWindow* window, const QString& text)
+{
+    QQuickText* line = lineOf(window);
+    if (!line || !line->text().endsWith(QStringLiteral("] ") + text))
+        return;
+    // The strip goes with its line: a red band with nothing in it would
+    // still read as a failure.
+    delete line->parentItem();
+}
+
 QString shown(QQuickWindow* window)
 {
     QQuickText* line = lineOf(window);

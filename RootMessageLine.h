@@ -20,6 +20,9 @@ void say(QQuickWindow* window, const QString& text);
 void note(QQuickWindow* window, const QString& text);
 // Whether the line shows a failure: for tests.
 bool failing(QQuickWindow* window);
+// The failure `text` is over (the step it refused has since succeeded): the
+// line goes when it still says it, and stays when it says something newer.
+void withdraw(QQuickWindow* window, const QString& text);
 // What the line shows, empty when there is none: for tests.
 QString shown(QQuickWindow* window);
 

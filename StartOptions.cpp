@@ -215,6 +215,8 @@ QObject* startQmlDesigner()
         RootMessageLine::say(window, text);
         std::fprintf(stderr, "qmldesigner: %s\n", qPrintable(text));
     });
+    QObject::connect(O_OQmlEngine::instance(), &O_OQmlEngine::refusalOver, window,
+                     [window](const QString& text) { RootMessageLine::withdraw(window, text); });
     window->show();
     return window;
 }
@@ -229,6 +231,8 @@ QObject* startLvglDesigner()
         RootMessageLine::say(window, text);
         std::fprintf(stderr, "lvgl: %s\n", qPrintable(text));
     });
+    QObject::connect(window->engine, &O_OLvglEngine::refusalOver, window,
+                     [window](const QString& text) { RootMessageLine::withdraw(window, text); });
     window->show();
     return window;
 }

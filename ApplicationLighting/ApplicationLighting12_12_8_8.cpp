@@ -44,6 +44,11 @@ QHostAddress relayListenAddress(QHostAddress::Any);
 QHostAddress relayGateway(QStringLiteral("192.168.1.200"));
 
 constexpr int legendHeight = 30;
+// The band at the window's foot where the program says what happened (the
+// root's message line, one line high at this window's width): the modules'
+// frames end above it, not under it.
+constexpr int footBandHeight = 26;
+constexpr int windowMargin = 10;
 const QColor notReadColor = QColorConstants::Svg::darkgray;
 
 QString trRelay(const char* source, const char* chinese)
@@ -201,7 +206,8 @@ void ApplicationLighting12_12_8_8::createDevice()
 void ApplicationLighting12_12_8_8::createUi()
 {
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, nullptr);
-    O_OUi::setParentAnchorsMargins(column, window->contentItem(), 10);
+    O_OUi::setParentAnchorsMargins(column, window->contentItem(), windowMargin, windowMargin, windowMargin,
+                                   windowMargin + footBandHeight);
     column->push_back(buildLegend(), La(), La(La::Fixed, legendHeight));
     // A line of its own, the window's width: beside the legend the reason
     // was cut to a few words at the smallest size.

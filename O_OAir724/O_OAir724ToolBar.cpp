@@ -19,6 +19,7 @@
 #include "O_OLineRight.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
 #include "PagePointDevice.h"
 #include "QtMyFile.h"
@@ -314,7 +315,8 @@ void O_OAir724ToolBar::setSerialPort(bool open, const QString& portName)
     if (!button)
         return;
     setTint(button, open ? QColor(Qt::transparent) : tintGray);
-    const QString shown = open && !portName.isEmpty() ? portName : QStringLiteral("COM");
+    // A port's path ("pts/5") is one word of the caption.
+    const QString shown = open && !portName.isEmpty() ? O_OTextFit::captionName(portName) : QStringLiteral("COM");
     button->text->setText(Tr::instance()->joined(Tr::instance()->close, shown));
 }
 

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include <QQuickWindow>
+#include <QtQuick/private/qquickitem_p.h>
+
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickcombobox_p.h>
 #include <QtQuickTemplates2/private/qquickdialog_p.h>
@@ -34,9 +37,53 @@ void DialogAddFileTask::set_root(QQuickDialog* value)
                     m_textField->clear();
             }
             m_keepReason = false;
+            noteFocusBefore();
         });
+        // Before a refused name opens the dialog again: that opening then
+        // notes the same item.
+        connect(m_root, &QQuickPopup::closed, this, &DialogAddFileTask::giveFocusBack);
     }
     emit rootChanged();
+}
+
+namespace {
+
+// The item that has the window's keys, or would have them once the window
+// is active again: another window of the program (the message window, with
+// a refusal) may be in front while the dialog opens or closes.
+QQuickItem* focusOf(QQuickWindow* window)
+{
+    if (QQuickItem* active = window->activeFocusItem())
+        return active;
+    return QQuickItemPrivate::get(window->contentItem())->subFocusItem;
+}
+
+} // namespace
+
+void DialogAddFileTask::noteFocusBefore()
+{
+    QQuickWindow* window = m_root ? m_root->window() : nullptr;
+    QQuickItem* focused = window ? focusOf(window) : nullptr;
+    // The dialog's own field is no place to go back to.
+    if (focused && m_root->popupItem()->isAncestorOf(focused))
+        return;
+    m_focusBefore = focused;
+}
+
+void DialogAddFileTask::giveFocusBack()
+{
+    QQuickWindow* window = m_root ? m_root->window() : nullptr;
+    if (!window || !m_focusBefore || !m_focusBefore->isVisible())
+        return;
+    // Qt leaves the keys with the window's content (an application
+    // window's content item) once a popup that had them closes. What an
+    // answer to the dialog gave them to (a file it opened) keeps them.
+    QQuickItem* focused = focusOf(window);
+    const bool leftWithContent = !focused || focused == window->contentItem() || focused->isAncestorOf(m_focusBefore)
+                                 || m_root->popupItem()->isAncestorOf(focused);
+    if (!leftWithContent)
+        return;
+    m_focusBefore->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 void DialogAddFileTask::set_textFileTpye(QQuickText* value)

@@ -9,11 +9,14 @@
 
 class QQuickComboBox;
 class QQuickDialog;
+class QQuickItem;
 class QQuickText;
 class QQuickTextField;
 
 // Controller of the new task-file dialog ("qrc:/DialogAddFileTaskQml.qml"):
-// each item handed over is configured once.
+// each item handed over is configured once. The dialog takes the keys while
+// it is open and gives them back, once closed, to the item that had them
+// (a canvas whose shortcuts must act again), in every page that uses it.
 class DialogAddFileTask : public QObject
 {
     Q_OBJECT
@@ -40,6 +43,8 @@ public:
     // change of size on it is 20 narrower than the page, half as high, an
     // eighth of the page's height from its top.
     void followPage(QQuickItem* page);
+    // The item that had the keys when the dialog opened, while it lives.
+    QQuickItem* focusBefore() const { return m_focusBefore; }
 
 signals:
     void rootChanged();
@@ -56,7 +61,11 @@ public slots:
     void set_textAttention(QQuickText* value);
 
 private:
+    void noteFocusBefore();
+    void giveFocusBack();
+
     QPointer<QQuickDialog> m_root;
+    QPointer<QQuickItem> m_focusBefore;
     QPointer<QQuickText> m_textFileTpye;
     QPointer<QQuickComboBox> m_deviceComboBox;
     QPointer<QQuickTextField> m_textField;

@@ -19,9 +19,10 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTaskTableModel.h"
-#include "PagePointDevice.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OUi.h"
+#include "PagePointDevice.h"
 #include "QtMyFile.h"
 #include "Tr.h"
 #include "Ui.h"
@@ -822,10 +823,13 @@ void O_OPLCToolBar::showSerialPort()
     if (serialOpen && !serialHeldBy.isEmpty()) {
         // Closing it from here would cut the other page's link.
         b->image->setColor(tintGray);
-        b->text->setText(serialPortName + QLatin1Char(' ') + tr("held by %1").arg(serialHeldBy));
+        b->text->setText(O_OTextFit::captionName(serialPortName) + QLatin1Char(' ') + tr("held by %1").arg(serialHeldBy));
     } else if (serialOpen) {
         b->image->setColor(tintNormal);
-        b->text->setText(serialPortName.isEmpty() ? closed : Tr::instance()->joined(Tr::instance()->close, serialPortName));
+        // A port's path ("pts/5") is one word of the caption.
+        b->text->setText(serialPortName.isEmpty()
+                                 ? closed
+                                 : Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(serialPortName)));
     } else {
         b->image->setColor(tintGray);
         b->text->setText(closed);

@@ -93,10 +93,15 @@ void Designer::set_designerDropArea(DesignerDropArea* value)
         return;
     if (designerDropArea && designerDropArea->designer == this)
         designerDropArea->designer = nullptr;
+    if (designerDropArea)
+        disconnect(designerDropArea, &DesignerDropArea::message, this, &Designer::message);
     designerDropArea = value;
-    // The canvas reaches its page's designer through this link.
-    if (value)
+    // The canvas reaches its page's designer through this link, and the
+    // user through the designer's messages.
+    if (value) {
         value->designer = this;
+        connect(value, &DesignerDropArea::message, this, &Designer::message);
+    }
     emit designerDropAreaChanged();
 }
 

@@ -94,6 +94,9 @@ public:
     O_ODelayedSave saveTimer{[this] { saveQmlFile(); }, saveDelay};
 
 signals:
+    // What the canvas refuses, in words for the user: said where the page
+    // designer says its messages.
+    void message(const QString& text);
     void rootChanged();
     void listViewSectionChanged();
     void designerDropAreaChanged();

@@ -121,8 +121,25 @@ bool DesignerDropArea::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool DesignerDropArea::isDesignerPage() const
+{
+    return uiDatas.contains(Ui::UiBoundary);
+}
+
+QString DesignerDropArea::notDesignerPageText()
+{
+    return tr("This page cannot be edited here: it has no designer markers (it was not made in the page designer). "
+              "It is shown and runs, but nothing in it can be selected and nothing can be placed on it.",
+              "此页面无法在此编辑: 它没有设计器标记(不是用页面设计器制作的)。它可以显示和运行, 但不能选择其中的元素, 也不能放置新元素。");
+}
+
 void DesignerDropArea::dropType(const QString& typeName, const QPointF& position)
 {
+    // Ui::addToUiDatas finds no place in such a page: the drop would vanish.
+    if (!isDesignerPage()) {
+        emit message(notDesignerPageText());
+        return;
+    }
     QString id;
     QString block = Ui::createBody(typeName, uiDatas, position.x(), position.y(), 0, 100, 50, &id);
     const QString script = startingScript(typeName);
@@ -170,6 +187,8 @@ bool DesignerDropArea::openPage(const QString& text)
     }
     // Steps of the page shown before must never be applied to this one.
     undoStack.clear();
+    if (!isDesignerPage())
+        emit message(notDesignerPageText());
     return true;
 }
 

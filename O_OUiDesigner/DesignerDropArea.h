@@ -120,8 +120,15 @@ public:
     void horizontalSpliter() {}
     void verticalSpliter() {}
 
+    // A page made here: its elements are bracketed by the markers above.
+    // A page made elsewhere is shown and runs, but none of its elements can
+    // be selected, and nothing dropped or pasted finds its place in it.
+    bool isDesignerPage() const;
+    static QString notDesignerPageText();
+
     // --- Edit commands.
-    // False when nothing was put on the clipboard.
+    // False when nothing was put on the clipboard; a refused clipboard is
+    // said.
     bool copy();
     void cut();
     void paste();
@@ -183,6 +190,8 @@ public:
     bool keepCells = false;
 
 signals:
+    // What the canvas refuses, in words for the user.
+    void message(const QString& text);
     // The current frame changed (an element selected, or none): the
     // attribute cells show a value only while an element is current.
     void currentDragBorderChanged();

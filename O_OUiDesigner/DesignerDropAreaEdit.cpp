@@ -5,6 +5,7 @@
 #include "LayoutT.h"
 #include "O_O.h"
 #include "O_ODragBorder1.h"
+#include "O_OUiEngine.h"
 #include "Ui.h"
 
 #include <O_OGlobal.h>
@@ -135,7 +136,11 @@ bool DesignerDropArea::copy()
             return false;
         clip.insert(it.key(), block);
     }
-    return O_O::setClipboardText(QString::fromUtf8(QJsonDocument(clip).toJson(QJsonDocument::Indented)));
+    const QString refused = O_OUiEngine::putOnClipboard(QString::fromUtf8(QJsonDocument(clip).toJson(QJsonDocument::Indented)));
+    if (refused.isEmpty())
+        return true;
+    emit message(refused);
+    return false;
 }
 
 void DesignerDropArea::cut()
@@ -147,6 +152,10 @@ void DesignerDropArea::cut()
 
 void DesignerDropArea::paste()
 {
+    if (!isDesignerPage()) {
+        emit message(notDesignerPageText());
+        return;
+    }
     const QJsonDocument document = QJsonDocument::fromJson(QGuiApplication::clipboard()->text().toUtf8());
     const QJsonObject clip = document.object();
     if (!document.isObject() || !clip.contains(Ui::uiVersion))

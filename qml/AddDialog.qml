@@ -9,6 +9,10 @@ Dialog {
     id: root
     title: TR.addDevice
     standardButtons: Dialog.Ok | Dialog.Cancel
+    // Modal, the page dimmed behind it: a text its edge crosses (the list's
+    // header, an entry) then reads as the page behind a dialog, where half
+    // a line beside a bright page read as a text cut in two.
+    modal: true
 
     property string imei
     property string password

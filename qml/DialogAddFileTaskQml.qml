@@ -7,6 +7,10 @@ import DialogAddFileTask 1.0
 Dialog {
     id: root
     property alias t_t: o_o
+    // Modal, the page dimmed behind it: a text its edge crosses (the list's
+    // header, an entry) then reads as the page behind a dialog, where half
+    // a line beside a bright page read as a text cut in two.
+    modal: true
     // The name is what the dialog asks for: typed at once, without a click,
     // also when the dialog opens again with a refused name to mend.
     focus: true

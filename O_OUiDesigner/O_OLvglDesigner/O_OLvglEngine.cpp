@@ -122,11 +122,7 @@ bool O_OLvglEngine::copy()
 {
     if (selection.isEmpty())
         return false;
-    if (O_O::setClipboardText(QString::fromUtf8(O_OLvglData::toJsonPage(selection))))
-        return true;
-    // A later paste would place something else or nothing at all.
-    emit message(tr("Not copied: the clipboard could not be set", "未复制:无法写入剪贴板"));
-    return false;
+    return copyText(QString::fromUtf8(O_OLvglData::toJsonPage(selection)));
 }
 
 void O_OLvglEngine::cut()
@@ -167,7 +163,7 @@ void O_OLvglEngine::pasteWithJson(short x, short y, const QByteArray& json)
     // A palette entry whose kind a design cannot keep (the Slider) drops a
     // page without widgets: the user hears why nothing appeared.
     if (datas.isEmpty()) {
-        emit message(tr("Nothing placed: a design keeps only buttons and image buttons", "未放置:设计只保存按钮和图片按钮"));
+        refuse(tr("Nothing placed: a design keeps only buttons and image buttons", "未放置:设计只保存按钮和图片按钮"));
         return;
     }
     paste(x, y, datas);
@@ -206,6 +202,7 @@ void O_OLvglEngine::paste(short x, short y, const QList<O_OLvglData*>& datas)
         data->item->setY(y + data->item->y() - minY);
     }
     undoStack->push(new O_OShowCommand(datas));
+    succeeded();
 }
 
 void O_OLvglEngine::paste(const QPoint& point, const QList<O_OLvglData*>& datas)

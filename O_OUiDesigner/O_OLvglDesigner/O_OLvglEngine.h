@@ -97,8 +97,6 @@ public:
 
 signals:
     void pageChanged();
-    // What the designer refuses or cannot do yet, for the user.
-    void message(const QString& text);
     void dataSelectedChanged(O_OLvglDragBorder* dragBorder);
 
 public slots:

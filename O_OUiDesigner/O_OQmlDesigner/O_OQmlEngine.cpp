@@ -444,10 +444,7 @@ bool O_OQmlEngine::copy()
     QJsonArray array;
     for (O_OQmlData* node : qAsConst(selectedDatas))
         array.append(nestedToQml(node));
-    if (O_O::setClipboardText(QString::fromUtf8(QJsonDocument(array).toJson())))
-        return true;
-    emit message(tr("Not copied: the clipboard could not be set", "未复制:无法写入剪贴板"));
-    return false;
+    return copyText(QString::fromUtf8(QJsonDocument(array).toJson()));
 }
 
 void O_OQmlEngine::deleted()
@@ -536,6 +533,7 @@ void O_OQmlEngine::paste(short x, short y, const QList<O_OQmlData*>& nodes)
         }
     }
     undoStack->push(new O_OQmlMoveSelectCommand(this, nodes, nullptr, uiRoot, selectedDatas, nodes));
+    succeeded();
 }
 
 void O_OQmlEngine::checkId(const QList<O_OQmlData*>& nodes)
@@ -577,8 +575,8 @@ void O_OQmlEngine::pasteWithJson(short x, short y, const QByteArray& bytes)
     // Text copied elsewhere and pasted here: the user hears why nothing
     // came, as for a design text that cannot be read.
     if (error.error != QJsonParseError::NoError) {
-        emit message(tr("Nothing pasted: the text is no copied design (%1)", "未粘贴:文本不是复制的设计 (%1)")
-                             .arg(error.errorString()));
+        refuse(tr("Nothing pasted: the text is no copied design (%1)", "未粘贴:文本不是复制的设计 (%1)")
+                       .arg(error.errorString()));
         return;
     }
     pasteWithJson(x, y, document);
@@ -587,7 +585,7 @@ void O_OQmlEngine::pasteWithJson(short x, short y, const QByteArray& bytes)
 void O_OQmlEngine::pasteWithJson(short x, short y, const QJsonDocument& document)
 {
     if (!document.isArray()) {
-        emit message(tr("Nothing pasted: the text is no copied design", "未粘贴:文本不是复制的设计"));
+        refuse(tr("Nothing pasted: the text is no copied design", "未粘贴:文本不是复制的设计"));
         return;
     }
     pasteWithJson(x, y, document.array());
@@ -596,9 +594,20 @@ void O_OQmlEngine::pasteWithJson(short x, short y, const QJsonDocument& document
 void O_OQmlEngine::pasteWithJson(short x, short y, const QJsonArray& array)
 {
     QList<O_OQmlData*> roots;
+    // A text that does not read says its own line and reason.
+    int said = 0;
+    const QMetaObject::Connection counting = connect(this, &O_OUiEngine::message, this, [&said] { ++said; });
     for (const QJsonValue& value : array) {
         if (O_OQmlData* node = fromQml(value.toString()))
             roots.append(node);
+    }
+    disconnect(counting);
+    // An array of other things, or of nothing, would place nothing without
+    // a word.
+    if (roots.isEmpty()) {
+        if (said == 0)
+            refuse(tr("Nothing pasted: the text is no copied design", "未粘贴:文本不是复制的设计"));
+        return;
     }
     paste(x, y, roots);
 }

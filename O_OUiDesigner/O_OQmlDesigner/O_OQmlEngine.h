@@ -111,8 +111,6 @@ public:
 signals:
     void uiItemChanged();
     void qmlDataSelectedChanged(O_OQmlDragBorder* dragBorder);
-    // A text or action the designer refuses, in words for the user.
-    void message(const QString& text);
 
 public slots:
     void updateQmlContext(QString id, QObject* obejct);

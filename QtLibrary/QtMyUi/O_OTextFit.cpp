@@ -1,5 +1,8 @@
 #include "O_OTextFit.h"
 
+#include <QString>
+#include <QTextBoundaryFinder>
+
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktext_p_p.h>
 
@@ -36,6 +39,29 @@ QFont scaledFont(QQuickText* text)
     if (drawn > 0)
         font.setPixelSize(drawn);
     return font;
+}
+
+QString unbroken(const QString& input)
+{
+    constexpr QChar wordJoiner(0x2060);
+    // A layout breaks at a blank whatever follows it.
+    const QString text = QString(input).replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+    QString joined;
+    joined.reserve(text.size() * 2);
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    int from = 0;
+    for (int at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary()) {
+        joined += text.midRef(from, at - from);
+        joined += wordJoiner;
+        from = at;
+    }
+    joined += text.midRef(from);
+    return joined;
+}
+
+QString captionName(const QString& name)
+{
+    return name.size() <= longestUnbrokenName ? unbroken(name) : name;
 }
 
 }

@@ -29,7 +29,9 @@ DtuResultOverlay::DtuResultOverlay(QQuickItem* page, QQuickItem* controls)
         connect(this, &QQuickItem::visibleChanged, controls, [this, controls] { controls->setVisible(!isVisible()); });
 
     auto* column = new O_OLayout(O_OLayout::Column, O_OLayout::golbalLimit, this);
-    O_OUi::anchorsFill(column, this);
+    // The OK stands clear of the window's edges: flush with the bottom and
+    // the right it read as cut off by the frame.
+    O_OUi::setParentAnchorsMargins(column, this, edgeMargin);
     text = new O_OTextCenterAuto(nullptr);
     column->push_back(text, La(La::Fill), La(La::Fill));
     auto* row = new O_OLayout(O_OLayout::Row, O_OLayout::golbalLimit, nullptr);

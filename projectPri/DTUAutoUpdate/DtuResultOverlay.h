@@ -13,6 +13,9 @@ class DtuResultOverlay : public QQuickRectangle
 {
     Q_OBJECT
 public:
+    // The room between the sheet's edges and its text and OK.
+    static constexpr int edgeMargin = 12;
+
     // Fills the page at z 1, hidden; `controls` is shown exactly while it is hidden.
     DtuResultOverlay(QQuickItem* page, QQuickItem* controls);
 

@@ -76,6 +76,7 @@ private slots:
     void devicePageAndBack();
     void addDialogGeometry();
     void addDialogAsksOnlyForTheName();
+    void addDialogGivesTheKeysBack();
     void addDialogNames_data();
     void addDialogNames();
     void closingWritesPendingEdits();
@@ -214,6 +215,22 @@ void tst_Air724Page::addDialogAsksOnlyForTheName()
                                 .arg(name->mapToItem(dialog->contentItem(), QPointF(0, 0)).y())));
     dialog->close();
     KTRY_VERIFY(!dialog->isVisible());
+}
+
+// In the main window too the dialog, once closed, leaves the keys where they
+// were when it opened, not on the window's content.
+void tst_Air724Page::addDialogGivesTheKeysBack()
+{
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    page->pageRoot->forceActiveFocus();
+    QVERIFY(page->pageRoot->hasActiveFocus());
+    QQuickDialog* dialog = page->dialogAddFileTask->get_root();
+    dialog->open();
+    KTRY_VERIFY(page->dialogAddFileTask->get_textField()->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Escape);
+    KTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(page->pageRoot->hasActiveFocus());
 }
 
 void tst_Air724Page::addDialogNames_data()

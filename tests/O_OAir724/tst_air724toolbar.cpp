@@ -20,6 +20,7 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OThread.h"
 #include "PtyPair.h"
 #include "QmlRegisterType.h"
@@ -459,7 +460,7 @@ void tst_Air724ToolBar::detectConnection()
     press(Row::Air724, 1);
     QVERIFY(waitForLine(online, first));
     QVERIFY(driver());
-    KTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
+    KTRY_COMPARE_WITH_TIMEOUT(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(portName)), 10000);
     // With the driver: the port closed and opened again, then the query.
     O_ODeviceAir724* found = driver();
     QSerialPort* port
@@ -540,7 +541,7 @@ void tst_Air724ToolBar::closePort()
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);
         return port ? port->portName() : QString();
     });
-    KTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName));
+    KTRY_COMPARE(button(Row::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(portName)));
     press(Row::Edit, 7);
     KTRY_VERIFY(!inThreadOf(found, [found] {
         auto* port = qobject_cast<QSerialPort*>(found->comAdminPlus->transport);

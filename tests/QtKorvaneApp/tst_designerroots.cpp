@@ -6,6 +6,7 @@
 #include "KTry.h"
 #include "O_OButtonTextImage.h"
 #include "O_OQmlDesigner.h"
+#include "O_OQmlEngine.h"
 #include "O_OQmlShow.h"
 #include "O_OTextCenterAuto.h"
 #include "O_OUiDragListItem.h"
@@ -62,6 +63,7 @@ private slots:
     void designerIsTheOnlyWindow_data();
     void designerIsTheOnlyWindow();
     void runWindowClosesWithItsDesigner();
+    void goodPasteClearsTheRefusedLine();
 
 private:
     QQuickWindow* designer(const QString& root);
@@ -171,6 +173,28 @@ void tst_DesignerRoots::runWindowClosesWithItsDesigner()
     // own end is walked in the real program by its screen walk).
     window->close();
     QCOMPARE(shownWindows(), QList<QWindow*>());
+}
+
+// A red "Nothing pasted" at the designer's foot is gone once the next paste
+// succeeded; a newer message said since stays.
+void tst_DesignerRoots::goodPasteClearsTheRefusedLine()
+{
+    QQuickWindow* window = designer(QStringLiteral("qmldesigner"));
+    QVERIFY(window);
+    O_OQmlEngine* engine = O_OQmlEngine::instance();
+    const QByteArray good = QByteArrayLiteral("[\"import QtQuick 2.15\\nRectangle {\\nwidth: 40\\nheight: 30\\n}\\n\"]");
+    engine->pasteWithJson(short(0), short(0), QByteArray("Rectangle {"));
+    QVERIFY2(RootMessageLine::shown(window).contains(QStringLiteral("Nothing pasted")),
+             qPrintable(RootMessageLine::shown(window)));
+    engine->pasteWithJson(short(10), short(10), good);
+    QCOMPARE(RootMessageLine::shown(window), QString());
+
+    engine->pasteWithJson(short(0), short(0), QByteArray("[]"));
+    QVERIFY(RootMessageLine::shown(window).contains(QStringLiteral("Nothing pasted")));
+    emit engine->message(QStringLiteral("a newer word"));
+    engine->pasteWithJson(short(20), short(20), good);
+    QVERIFY2(RootMessageLine::shown(window).endsWith(QStringLiteral("a newer word")),
+             qPrintable(RootMessageLine::shown(window)));
 }
 
 QTEST_MAIN(tst_DesignerRoots)

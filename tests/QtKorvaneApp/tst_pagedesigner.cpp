@@ -10,6 +10,9 @@
 #include <memory>
 #include <QKeyEvent>
 #include <QMetaEnum>
+#include <QMimeData>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuick/private/qquicklistview_p.h>
@@ -72,6 +75,10 @@ private slots:
     void shortcutTable_data();
     void shortcutTable();
     void shortcutsThroughThePage();
+    void canvasKeysActAfterTheAddDialog_data();
+    void canvasKeysActAfterTheAddDialog();
+    void pageNotMadeHereSaysWhyItCannotBeEdited_data();
+    void pageNotMadeHereSaysWhyItCannotBeEdited();
     void pageGoneClearsTheReferences();
 
 private:
@@ -567,6 +574,100 @@ void tst_PageDesigner::shortcutsThroughThePage()
     QCOMPARE(elementCount(), 0);
     QTest::keyClick(&rig.window, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(elementCount(), 1);
+}
+
+void tst_PageDesigner::canvasKeysActAfterTheAddDialog_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    // A refused name opens the dialog again: its second closing still
+    // gives the keys back to the canvas.
+    QTest::newRow("a refused name, then Cancel") << "refused";
+}
+
+// With a page on the canvas the Add dialog opened and closed: the canvas
+// takes Delete, undo, redo and copy again, without a click.
+void tst_PageDesigner::canvasKeysActAfterTheAddDialog()
+{
+    QFETCH(QString, closing);
+    openPage(QStringLiteral("p.qml"), twoButtonsPage());
+    WAIT_VERIFY(rig.pageItem->hasActiveFocus());
+    DialogAddFileTask* add = rig.page->dialogAddFileTask;
+    QQuickDialog* dialog = add->get_root();
+    rig.page->openAddDialog();
+    WAIT_VERIFY(dialog->isOpened());
+    WAIT_VERIFY(add->get_textField()->hasActiveFocus());
+    if (closing == QLatin1String("refused")) {
+        QSignalSpy opened(dialog, &QQuickPopup::opened);
+        add->get_textField()->setText(QStringLiteral("a/b"));
+        dialog->accept();
+        WAIT_COMPARE(opened.count(), 1);
+        WAIT_VERIFY(add->get_textField()->hasActiveFocus());
+    }
+    if (closing == QLatin1String("escape"))
+        QTest::keyClick(&rig.window, Qt::Key_Escape);
+    else
+        dialog->reject();
+    WAIT_VERIFY(!dialog->isVisible());
+    QCOMPARE(rig.stackIndex(), 1);
+    QQuickItem* focused = rig.window.activeFocusItem();
+    QVERIFY2(rig.pageItem->hasActiveFocus(),
+             focused ? focused->metaObject()->className() : "the keys are with nothing");
+
+    rig.selectElement(0);
+    QTest::keyClick(&rig.window, Qt::Key_Delete);
+    QCOMPARE(elementCount(), 1);
+    QTest::keyClick(&rig.window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(elementCount(), 2);
+    QTest::keyClick(&rig.window, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(elementCount(), 1);
+    QTest::keyClick(&rig.window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&rig.window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(elementCount(), 1);
+    QGuiApplication::clipboard()->clear();
+    rig.selectElement(0);
+    QTest::keyClick(&rig.window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(QGuiApplication::clipboard()->text().contains(rig.elementId(0)),
+             qPrintable(QGuiApplication::clipboard()->text()));
+}
+
+void tst_PageDesigner::pageNotMadeHereSaysWhyItCannotBeEdited_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("a page written by hand") << "import QtQuick 2.15\nItem { Rectangle { width: 50; height: 50 } }"
+                                            << true;
+    QTest::newRow("a page made here") << QString() << false;
+}
+
+// A page without the designer's markers is shown and runs, but nothing in it
+// can be selected and a dropped element finds no place: the user is told,
+// on opening and on each drop and paste that cannot be.
+void tst_PageDesigner::pageNotMadeHereSaysWhyItCannotBeEdited()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, said);
+    const QString why = DesignerDropArea::notDesignerPageText();
+    openPage(QStringLiteral("p.qml"), text.isEmpty() ? twoButtonsPage() : text);
+    QCOMPARE(app->bottomText->text().contains(why), said);
+    app->bottomText->clear();
+    const QString before = rig.area->getUiDatas();
+    QMimeData button;
+    button.setData(QStringLiteral("QtItem"), QByteArrayLiteral("Button"));
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &button, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rig.area->quickDropArea, &drop);
+    QCOMPARE(app->bottomText->text().contains(why), said);
+    QCOMPARE(rig.area->getUiDatas() == before, said);
+    if (!said)
+        return;
+    // A copy made on a page of this designer, pasted there: refused, said.
+    app->bottomText->clear();
+    QGuiApplication::clipboard()->setText(
+            QStringLiteral("{\"%1\":1,\"button9\":\"/*{button9*/Button{id:button9;}/*button9}*/\"}").arg(Ui::uiVersion));
+    rig.area->paste();
+    QVERIFY(app->bottomText->text().contains(why));
+    QCOMPARE(rig.area->getUiDatas(), before);
 }
 
 // Last: the page goes, and with it the application's references; the root

@@ -427,7 +427,7 @@ void tst_PageProgramPLC::addDialogTakesTheNameAtOnce_data()
 
 // The name is what the dialog asks for: it is typed at once, without a
 // click into its field, when the dialog opens and when it opens again with
-// a refused name to mend.
+// a refused name to mend; closed, the keys are the page's again.
 void tst_PageProgramPLC::addDialogTakesTheNameAtOnce()
 {
     QFETCH(bool, refusedFirst);
@@ -436,6 +436,8 @@ void tst_PageProgramPLC::addDialogTakesTheNameAtOnce()
     QQuickTextField* field = dialog->get_textField();
     rig.window->requestActivate();
     KTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+    // The page had the keys: closed, the dialog gives them back to it.
+    rig.view->forceActiveFocus();
     root->open();
     WAIT_VERIFY(root->isOpened());
     QString typed;
@@ -459,6 +461,11 @@ void tst_PageProgramPLC::addDialogTakesTheNameAtOnce()
     QCOMPARE(field->text(), typed + QStringLiteral("pump"));
     root->close();
     WAIT_VERIFY(!root->isVisible());
+    // Back in the page's window (the message window may have come forward
+    // since), the keys are the page's.
+    rig.window->requestActivate();
+    KTRY_COMPARE(QGuiApplication::focusWindow(), rig.window);
+    QVERIFY(rig.view->hasActiveFocus());
 }
 
 void tst_PageProgramPLC::pointDeviceBackButtonReturns()

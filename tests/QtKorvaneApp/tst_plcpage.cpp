@@ -99,6 +99,7 @@ private slots:
     void shortcuts_data();
     void shortcuts();
     void undoAndRedoKeys();
+    void tableKeysActAfterTheAddDialog();
     void keysLeftAlone();
     void paletteGreying_data();
     void paletteGreying();
@@ -291,6 +292,43 @@ void tst_PlcPage::undoAndRedoKeys()
     // Undo with nothing left to undo is still consumed.
     table->initRow();
     QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+}
+
+// The Add dialog takes the keys while it is open and gives them back to the
+// page once closed: the next Return, Ctrl+Z, Ctrl+Y act on the table without
+// a click.
+void tst_PlcPage::tableKeysActAfterTheAddDialog()
+{
+    showTask(4);
+    fillShown(2);
+    O_OTaskTableModel* table = shownTable();
+    const int rows = table->rowCount();
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    page->rootItem->forceActiveFocus();
+    QQuickDialog* dialog = page->dialogAddFileTask->get_root();
+    dialog->open();
+    WAIT_VERIFY_WITHIN(page->dialogAddFileTask->get_textField()->hasActiveFocus(), TestSupport::hangLimitMs);
+    dialog->reject();
+    WAIT_VERIFY_WITHIN(!dialog->isVisible(), TestSupport::hangLimitMs);
+    // Another window of the program may have come forward meanwhile (the
+    // message window does with a line): back in this one, the keys are
+    // where they were.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(page->rootItem->hasActiveFocus());
+    const auto key = [this](int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers);
+        QCoreApplication::sendEvent(window, &release);
+    };
+    key(Qt::Key_Return, Qt::NoModifier);
+    QCOMPARE(table->rowCount(), rows + 1);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(table->rowCount(), rows);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(table->rowCount(), rows + 1);
 }
 
 void tst_PlcPage::keysLeftAlone()

@@ -23,7 +23,9 @@
 #include "O_OTextRightAuto.h"
 #include "O_OTextVCenter.h"
 
+#include <QFontMetricsF>
 #include <QQuickWindow>
+#include <QTextLayout>
 #include <QTest>
 #include <QPointer>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
@@ -85,6 +87,8 @@ private slots:
     void groupSharesTheSizeAllFitAt();
     void captionsOfOneToolBarShareOneSize();
     void memberTooLongEvenAtTheFloorIsCutAtTheGroupsSize();
+    void unbrokenNameTakesOneLine_data();
+    void unbrokenNameTakesOneLine();
 };
 
 // Labels of one group, each alone at its own fit, then together.
@@ -551,6 +555,44 @@ void tst_TextItems::memberTooLongEvenAtTheFloorIsCutAtTheGroupsSize()
     KTRY_COMPARE(texts.pixelSize(), file);
     KTRY_COMPARE(group.sizes(), (QList<int>{file, file}));
     QVERIFY(group.labels.back()->truncated());
+}
+
+void tst_TextItems::unbrokenNameTakesOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a pseudo-terminal") << "pts/5";
+    QTest::newRow("a path") << "/dev/pts/12";
+    QTest::newRow("a hyphened name") << "usb-serial-0";
+    QTest::newRow("a plain name") << "ttyUSB0";
+    QTest::newRow("a name with a blank") << "COM 3";
+}
+
+// A port's name in a caption is read whole: laid out as narrow as can be,
+// it still takes one line, and what is drawn is the name itself.
+void tst_TextItems::unbrokenNameTakesOneLine()
+{
+    QFETCH(QString, name);
+    const QString joined = O_OTextFit::unbroken(name);
+    QCOMPARE(QString(joined).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' ')), name);
+    QTextLayout layout(joined, QFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0);
+        ++lines;
+    }
+    layout.endLayout();
+    QCOMPARE(lines, 1);
+    // The joiners take no room.
+    QFontMetricsF metrics{QFont()};
+    QCOMPARE(metrics.horizontalAdvance(joined), metrics.horizontalAdvance(name));
+    // A caption keeps it whole as long as a button can show it.
+    QCOMPARE(O_OTextFit::captionName(name), joined);
+    const QString path = QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    QCOMPARE(O_OTextFit::captionName(path), path);
 }
 
 QTEST_MAIN(tst_TextItems)

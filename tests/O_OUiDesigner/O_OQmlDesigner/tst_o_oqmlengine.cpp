@@ -75,6 +75,7 @@ private slots:
     void pasteWrapsCoordinates();
     void unusablePasteAddsNothing_data();
     void unusablePasteAddsNothing();
+    void goodPasteWithdrawsTheRefusalBefore();
     void deleteUndoRedo();
     void cutThenPaste();
     void duplicateIsDeep();
@@ -395,9 +396,36 @@ void tst_O_OQmlEngine::unusablePasteAddsNothing()
 {
     QFETCH(QByteArray, bytes);
     const int commands = engine->undoStack->count();
+    QSignalSpy said(engine, &O_OQmlEngine::message);
     engine->pasteWithJson(short(0), short(0), bytes);
     QVERIFY(engine->uiRoot->childDatas().isEmpty());
     QCOMPARE(engine->undoStack->count(), commands);
+    // Never without a word: a text that does not read says why, else the
+    // paste says that nothing came of it, once.
+    QVERIFY(!said.isEmpty());
+    if (bytes == QByteArray("[]"))
+        QCOMPARE(said.count(), 1);
+    QVERIFY2(bytes.startsWith("[1") || said.last().first().toString().startsWith(QStringLiteral("Nothing pasted")),
+             qPrintable(said.last().first().toString()));
+}
+
+// A paste that succeeds after one that was refused ends that refusal: the
+// designer's foot must not keep it. A good paste with nothing refused
+// before withdraws nothing.
+void tst_O_OQmlEngine::goodPasteWithdrawsTheRefusalBefore()
+{
+    QSignalSpy said(engine, &O_OQmlEngine::message);
+    QSignalSpy over(engine, &O_OQmlEngine::refusalOver);
+    engine->pasteWithJson(short(0), short(0), QByteArray("Rectangle {"));
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(over.count(), 0);
+    engine->pasteWithJson(short(0), short(0), array({rectangleText(0, 0)}));
+    QCOMPARE(engine->uiRoot->childDatas().size(), 1);
+    QCOMPARE(over.count(), 1);
+    QCOMPARE(over.first().first(), said.first().first());
+    engine->pasteWithJson(short(50), short(0), array({rectangleText(0, 0)}));
+    QCOMPARE(over.count(), 1);
+    QCOMPARE(said.count(), 1);
 }
 
 void tst_O_OQmlEngine::deleteUndoRedo()

@@ -4,11 +4,14 @@
 // a user sees it.
 #include "../DesignerCanvasRig.h"
 #include "../DesignerScreenRig.h"
+#include "ClipboardTakenElsewhere.h"
 #include "DesignerMouse.h"
+#include "O_OUiEngine.h"
 #include "KTry.h"
 #include "ScreenGrab.h"
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickControls2/private/qquickcolorimage_p.h>
 #include <QTest>
@@ -23,6 +26,7 @@ private slots:
     void paletteButtonDropsOnCanvas();
     void screenWithSelectionAndAttributes();
     void elementDraggedBothWays();
+    void refusedCopyIsSaid();
 
 private:
     DesignerScreenRig rig;
@@ -106,6 +110,30 @@ void tst_DesignerScreen::elementDraggedBothWays()
     QCOMPARE(rig.cell(0, 1)->textInput->text(), QString::number(int(before.x()) + 60));
     QCOMPARE(rig.cell(1, 1)->textInput->text(), QString::number(int(before.y()) + 90));
     QVERIFY(rig.area->getUiDatas().contains(QStringLiteral("y:%1").arg(int(before.y()) + 90)));
+}
+
+// Another program's later copy wins the clipboard: the canvas's copy says it
+// was refused, in the words the QML and LVGL designers use, and its cut
+// keeps the element.
+void tst_DesignerScreen::refusedCopyIsSaid()
+{
+    rig.area->selected(QStringLiteral("rectangle0"));
+    QVERIFY(!rig.area->getSelectList().isEmpty());
+    const QString before = rig.area->getUiDatas();
+    const xcb_timestamp_t appTime = ClipboardTakenElsewhere::appTime(rig.window);
+    QVERIFY(appTime != 0);
+    ClipboardTakenElsewhere other;
+    QVERIFY(other.take(appTime));
+    QSignalSpy said(rig.area, &DesignerDropArea::message);
+    const char* refused = "QXcbClipboard::setMimeData: Cannot set X11 selection owner";
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    QVERIFY(!rig.area->copy());
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(said.first().first().toString(), QStringLiteral("Not copied: the clipboard could not be set"));
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    rig.area->cut();
+    QCOMPARE(said.count(), 2);
+    QCOMPARE(rig.area->getUiDatas(), before);
 }
 
 QTEST_MAIN(tst_DesignerScreen)

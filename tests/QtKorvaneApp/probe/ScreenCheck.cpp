@@ -32,6 +32,8 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuickTemplates2/private/qquickabstractbutton_p.h>
 #include <QtQuickTemplates2/private/qquickcontrol_p.h>
+#include <QRegion>
+#include <QtQuickTemplates2/private/qquickdialog_p.h>
 #include <QtQuickTemplates2/private/qquickoverlay_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquicktooltip_p.h>
@@ -540,6 +542,76 @@ QString itemPath(const QQuickItem* item)
     return parts.join(QLatin1Char('/'));
 }
 
+namespace {
+
+// "covered": a control of the page under the band at the window's foot
+// where a root says what happened (objectName rootMessageLine): the band
+// lies over the page, so the page must end above it.
+void checkUnderFootLine(const QList<Shown>& shown, QList<ScreenFinding>* findings)
+{
+    const QQuickItem* band = nullptr;
+    for (const Shown& entry : shown) {
+        if (entry.item->objectName() == QLatin1String("rootMessageLine"))
+            band = entry.item->parentItem();
+    }
+    if (!band)
+        return;
+    const QRectF over = band->mapRectToScene(QRectF(0, 0, band->width(), band->height()));
+    for (const Shown& entry : shown) {
+        // Buttons and fields: a canvas or a table that runs on under the
+        // band keeps most of itself in reach.
+        const bool control = qobject_cast<const QQuickAbstractButton*>(entry.item)
+                             || qobject_cast<const QQuickTextInput*>(entry.item)
+                             || qobject_cast<const QQuickTextEdit*>(entry.item);
+        if (!control || !interactive(entry.item) || band->isAncestorOf(entry.item))
+            continue;
+        // A row of a scrolling view is scrolled up out from under it.
+        bool scrolls = false;
+        for (const QQuickItem* at = entry.item->parentItem(); at && !scrolls; at = at->parentItem())
+            scrolls = qobject_cast<const QQuickFlickable*>(at) != nullptr;
+        if (scrolls)
+            continue;
+        const QRectF seen = entry.box.intersected(entry.visible);
+        const QRectF under = seen.intersected(over);
+        // A control that loses a tenth of its face to the band is covered.
+        if (under.width() > 2 && under.height() > 2 && under.height() * 10 >= seen.height())
+            findings->append({QStringLiteral("covered"), itemPath(entry.item),
+                              QStringLiteral("under the message line at the window's foot (")
+                                  + QString::number(int(under.width())) + QLatin1Char('x')
+                                  + QString::number(int(under.height())) + QStringLiteral(" of it)")});
+    }
+}
+
+// "half-covered": the page's texts that an undimmed popup's edge cuts.
+void checkHalfCovered(QQuickItem* page, const QList<QQuickItem*>& popups, const QRectF& scene,
+                      QList<ScreenFinding>* findings)
+{
+    QList<Shown> shown;
+    collect(page, scene, scene, &shown);
+    QList<ScreenFinding> ignored;
+    QList<PaintedText> texts;
+    for (const Shown& entry : qAsConst(shown))
+        checkText(entry, &ignored, &texts);
+    for (const PaintedText& text : qAsConst(texts)) {
+        for (QQuickItem* popup : popups) {
+            const QRectF over = popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height()));
+            const QRectF both = text.painted.intersected(over);
+            if (both.width() <= overlapSlack || both.height() <= overlapSlack || both == text.painted)
+                continue;
+            // A sliver of the text beside the popup is no cut line.
+            const QRectF beside = QRegion(text.painted.toAlignedRect()).subtracted(over.toAlignedRect()).boundingRect();
+            if (beside.width() <= overlapSlack || beside.height() <= overlapSlack)
+                continue;
+            findings->append({QStringLiteral("half-covered"), itemPath(text.shown->item),
+                              quoted(text.text) + QStringLiteral(" cut by the edge of ") + itemPath(popup)
+                                  + QStringLiteral(", the page around it undimmed")});
+            break;
+        }
+    }
+}
+
+} // namespace
+
 QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& above, int* backgroundsCompared,
                                  int* backgroundsToCompare, QImage* drawn)
 {
@@ -554,15 +626,25 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
         return findings;
     QQuickItem* root = window->contentItem();
     // An open popup takes the user's hand: only its layer is read then.
+    QList<QQuickItem*> brightPopups;
+    bool pageDimmed = false;
     if (QQuickOverlay* overlay = QQuickOverlay::overlay(window)) {
         for (QQuickItem* child : overlay->childItems()) {
-            if (child->isVisible() && child->opacity() > 0.01 && qobject_cast<QQuickPopup*>(child->parent())) {
+            auto* popup = qobject_cast<QQuickPopup*>(child->parent());
+            if (child->isVisible() && child->opacity() > 0.01 && popup) {
                 root = overlay;
-                break;
+                pageDimmed = pageDimmed || popup->dim();
+                // A menu or a box's list drops over the page on purpose;
+                // a dialog stands apart from it.
+                if (!popup->dim() && qobject_cast<QQuickDialog*>(popup))
+                    brightPopups << child;
             }
         }
     }
     const QRectF scene(QPointF(0, 0), window->size());
+    // Behind a dimmed page every edge reads as a dialog's.
+    if (!brightPopups.isEmpty() && !pageDimmed)
+        checkHalfCovered(window->contentItem(), brightPopups, scene, &findings);
     QList<Shown> shown;
     collect(root, scene, scene, &shown);
 
@@ -600,6 +682,8 @@ QList<ScreenFinding> checkWindow(QQuickWindow* window, const QList<QWindow*>& ab
                                  + itemPath(b)});
         }
     }
+
+    checkUnderFootLine(shown, &findings);
 
     QList<QWindow*> others;
     for (QWindow* other : above) {

@@ -14,9 +14,14 @@
 // - "overlap": two visible texts painted over each other (a popup over
 //   another covers it on purpose),
 // - "covered": an interactive item under another (non-modal) window of the
-//   program,
+//   program, or under the line at a root's foot where it says what happened
+//   (RootMessageLine),
 // - "mixed": the button captions of one tool bar (of Qt Quick Controls, or
 //   an item of a class named "...ToolBar") drawn at different sizes.
+// - "half-covered": a text of the page cut by the edge of an open dialog that
+//   leaves the page around it undimmed: half a line shows beside the dialog
+//   and reads as a text cut, not as the page behind a dialog (a menu or a
+//   box's list drops over the page on purpose).
 // - "undrawn": a control or a popup whose raised background (the style's
 //   elevation, a layer effect) is shown and must show, drawn through its
 //   layer or framed where the layer was taken away, yet leaves its place as

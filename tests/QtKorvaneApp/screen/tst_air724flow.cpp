@@ -18,6 +18,7 @@
 #include "O_OSerialPortCreator.h"
 #include "O_OStackLayoutView.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OTextFit.h"
 #include "O_OThread.h"
 #include "PagePointDevice.h"
 #include "PtyPair.h"
@@ -202,7 +203,21 @@ void tst_Air724Flow::scriptToModule()
     O_OAir724ToolBar* bar = page->toolBar;
     // The close-port button names the port once the module answered there.
     WAIT_COMPARE_WITHIN(
-        bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, portName), 10000);
+        bar->button(O_OAir724ToolBar::Edit, 7)->text->text(), Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(portName)), 10000);
+    // Whole inside its button: the name ("pts/3") never split at its slash
+    // onto a line of its own that runs past the button's edge.
+    {
+        O_OTextCenterAuto* caption = bar->button(O_OAir724ToolBar::Edit, 7)->text;
+        KTRY_VERIFY2(!caption->truncated() && caption->contentWidth() <= caption->width() + 0.5
+                             && caption->contentHeight() <= caption->height() + 0.5,
+                     qPrintable(QStringLiteral("\"%1\" drawn %2x%3 in %4x%5")
+                                        .arg(caption->text())
+                                        .arg(caption->contentWidth())
+                                        .arg(caption->contentHeight())
+                                        .arg(caption->width())
+                                        .arg(caption->height())));
+        QVERIFY(saveGrab(window, QStringLiteral("air724_close_port.png")));
+    }
 
     // Compile and Download: saved, built with g++, sent; the stop button
     // shows while the module takes it. The module holds its answer until the

@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include <QtQuick/private/qquicktext_p.h>
+#include <QtQuickTemplates2/private/qquicktextarea_p.h>
 
 #include "KTry.h"
 #include "O_ODragBorder1.h"
 #include "PageDesignerRig.h"
+#include "QuickWindow.h"
 #include "ScreenGrab.h"
 #include "TempDocuments.h"
 #include "WindowRest.h"
@@ -50,6 +52,7 @@ private slots:
     void initTestCase();
     void folder();
     void pageWithSelection();
+    void pageNotMadeHere();
 
 private:
     void grab(const QString& name);
@@ -59,6 +62,10 @@ void tst_PageDesignerRootScreen::initTestCase()
 {
     QVERIFY2(home.isValid(), qPrintable(home.errorString()));
     PageDesignerRig::startUp();
+    // Written by hand: no designer markers.
+    writePage(QStringLiteral("handmade.qml"),
+              "import QtQuick 2.15\nRectangle { color: 'lightyellow'\n"
+              "    Text { x: 40; y: 40; text: 'Written by hand'; font.pixelSize: 28 } }\n");
     for (const char* name : {"main.qml", "alarm.panel.qml", "x.qml.qml", "settings.qml"})
         writePage(QLatin1String(name), QByteArray());
     writePage(QStringLiteral("main.qml"),
@@ -99,6 +106,24 @@ void tst_PageDesignerRootScreen::pageWithSelection()
     rig.selectElement(0);
     QVERIFY(rig.area->currentDragBorder);
     grab(QStringLiteral("pagedesigner-canvas.png"));
+}
+
+// A page written elsewhere opens and runs, but cannot be edited: the message
+// window says why, whole, as soon as it is on the canvas.
+void tst_PageDesignerRootScreen::pageNotMadeHere()
+{
+    app->bottomText->clear();
+    rig.fileButton()->setChecked(true);
+    emit rig.entryOf(QStringLiteral("handmade.qml"))->root->doubleClicked();
+    KTRY_COMPARE(rig.stackIndex(), 1);
+    KTRY_VERIFY2(app->bottomText->text().contains(DesignerDropArea::notDesignerPageText()),
+                 qPrintable(app->bottomText->text()));
+    grab(QStringLiteral("pagedesigner-not-made-here.png"));
+    QQuickWindow* messages = app->bottomWindow;
+    QVERIFY(messages && messages->isVisible());
+    QVERIFY(TestSupport::waitForFrame(messages));
+    QVERIFY(TestSupport::saveScreenImage(messages->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR),
+                                         QStringLiteral("pagedesigner-not-made-here-message.png")));
 }
 
 QTEST_MAIN(tst_PageDesignerRootScreen)

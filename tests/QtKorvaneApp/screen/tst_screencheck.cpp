@@ -157,6 +157,38 @@ void tst_ScreenCheck::findsEachFault_data()
                       " Text { width: 200; height: 30; text: \"Baud rate\" }"
                       " Text { width: 200; height: 30; text: \"115200\" } } }")
         << QStringList{};
+    QTest::newRow("a page's text cut by the edge of a popup that leaves the page bright")
+        << QByteArray("Text { y: 20; width: 300; height: 30; text: \"Local (double click to open the file)\" }"
+                      " Dialog { visible: true; y: 35; width: 300; height: 100 }")
+        << QStringList{"half-covered"};
+    QTest::newRow("a page's text cut by the edge of a menu dropped over it")
+        << QByteArray("Text { y: 20; width: 300; height: 30; text: \"Local (double click to open the file)\" }"
+                      " Menu { visible: true; y: 35; width: 300; MenuItem { text: \"Serial port\" } }")
+        << QStringList{};
+    QTest::newRow("a page's text cut by the edge of a modal popup that dims the page")
+        << QByteArray("Text { y: 20; width: 300; height: 30; text: \"Local (double click to open the file)\" }"
+                      " Dialog { visible: true; modal: true; y: 35; width: 300; height: 100 }")
+        << QStringList{};
+    QTest::newRow("a combo box's list over a page that a modal dialog dims")
+        << QByteArray("Text { y: 20; width: 300; height: 30; text: \"Local (double click to open the file)\" }"
+                      " Dialog { visible: true; modal: true; y: 100; width: 300; height: 100 }"
+                      " Dialog { visible: true; y: 35; width: 300; height: 50 }")
+        << QStringList{};
+    QTest::newRow("a page's text wholly under a popup, another wholly beside it")
+        << QByteArray("Text { y: 60; width: 300; height: 30; text: \"Under\" }"
+                      " Text { y: 160; width: 300; height: 30; text: \"Beside\" }"
+                      " Dialog { visible: true; y: 40; width: 300; height: 100 }")
+        << QStringList{};
+    QTest::newRow("a button under the message line at the window's foot")
+        << QByteArray("Button { y: 70; width: 100; height: 40 }"
+                      " Rectangle { y: 90; z: 1000000; width: 300; height: 26;"
+                      " Text { objectName: \"rootMessageLine\"; text: \"No gateway holds the link yet\" } }")
+        << QStringList{"covered"};
+    QTest::newRow("a button that ends above the message line")
+        << QByteArray("Button { y: 40; width: 100; height: 40 }"
+                      " Rectangle { y: 90; z: 1000000; width: 300; height: 26;"
+                      " Text { objectName: \"rootMessageLine\"; text: \"No gateway holds the link yet\" } }")
+        << QStringList{};
     QTest::newRow("a hidden text is not read")
         << QByteArray("Text { width: 10; height: 10; visible: false; text: \"Download Current\" }")
         << QStringList{};
@@ -174,10 +206,12 @@ void tst_ScreenCheck::findsEachFault()
     QStringList found = kinds(findings);
     found.sort();
     QVERIFY2(found == expected, qPrintable(lines(findings)));
-    // Each finding names the item where it lies: the text, or the tool bar
-    // of the captions.
+    // Each finding names the item where it lies: the text, the tool bar of
+    // the captions, or the control covered.
     for (const ScreenFinding& finding : findings)
-        QVERIFY2(finding.path.contains(QLatin1String(finding.kind == QLatin1String("mixed") ? "ToolBar" : "Text")),
+        QVERIFY2(finding.path.contains(QLatin1String(finding.kind == QLatin1String("mixed")     ? "ToolBar"
+                                                     : finding.kind == QLatin1String("covered") ? "Button"
+                                                                                                : "Text")),
                  qPrintable(finding.line()));
 }
 

@@ -15,6 +15,9 @@
 #include "O_OTextCenterAuto.h"
 #include "O_O.h"
 #include "QmlRegisterType.h"
+#include "RootMessageLine.h"
+#include "ScreenCheck.h"
+#include "StartOptions.h"
 #include "ScreenGrab.h"
 #include "WindowRest.h"
 
@@ -39,6 +42,7 @@ private slots:
     void windowWithSelectionAndBand();
     void toolBarCaptionsShowWhole();
     void pastedFormsRunWhole();
+    void refusedPasteLineGoesWithTheNextGoodPaste();
 
 private:
     O_OQmlDragListItem* entry(int row);
@@ -52,9 +56,11 @@ void tst_QmlDesignerScreen::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("a platform drag needs an X server");
-    // As the program starts: its types and its icons.
+    // As the program starts the root: its types and its icons, the window
+    // and its message line.
     myQmlRegisterType();
-    window = new O_OQmlDesigner;
+    window = qobject_cast<O_OQmlDesigner*>(findAppRoot(QStringLiteral("qmldesigner"))->start({}));
+    QVERIFY(window);
     engine = window->engine;
     window->setPosition(0, 0);
     window->show();
@@ -231,6 +237,24 @@ void tst_QmlDesignerScreen::pastedFormsRunWhole()
     QVERIFY(TestSupport::saveScreenImage(show->grabWindow(), QStringLiteral(KORVANE_SCREEN_DIR),
                                          QStringLiteral("qmldesigner_pastedforms_run.png")));
     show->close();
+}
+
+// Pasted text that is no design: the refusal stands red at the window's
+// foot. The next paste that succeeds takes it away: the foot says no
+// failure the user has got past.
+void tst_QmlDesignerScreen::refusedPasteLineGoesWithTheNextGoodPaste()
+{
+    engine->pasteWithJson(short(0), short(0), QByteArray("plain words, no design"));
+    QVERIFY2(RootMessageLine::shown(window).contains(QStringLiteral("Nothing pasted")),
+             qPrintable(RootMessageLine::shown(window)));
+    const QList<ScreenFinding> refused = settledFindings(window, {});
+    QVERIFY2(refused.isEmpty(), qPrintable(findingsText(refused)));
+    save(QStringLiteral("qmldesigner_paste_refused.png"));
+    const QJsonArray good{QStringLiteral("import QtQuick 2.15\nRectangle {\nwidth: 120\nheight: 60\n"
+                                         "color: 'salmon'\n}\n")};
+    engine->pasteWithJson(short(600), short(300), QJsonDocument(good).toJson());
+    QCOMPARE(RootMessageLine::shown(window), QString());
+    save(QStringLiteral("qmldesigner_paste_after_refusal.png"));
 }
 
 #include "tst_qmldesignerscreen.moc"

@@ -118,6 +118,13 @@ void tst_DtuScreens::rs485Page()
     press(page->port1Button);
     save(QStringLiteral("dtu485-running.png"));
     KTRY_COMPARE_WITH_TIMEOUT(page->overlay->text->text(), QStringLiteral("485-1 is OK!"), brokerTimeout);
+    // The OK stands off the window's bottom and right edges.
+    const QRectF ok = page->overlay->ok->mapRectToScene(QRectF(0, 0, page->overlay->ok->width(), page->overlay->ok->height()));
+    KTRY_VERIFY2(ok.bottom() <= window->height() - DtuResultOverlay::edgeMargin + 0.5
+                         && ok.right() <= window->width() - DtuResultOverlay::edgeMargin + 0.5 && ok.height() > 0,
+                 qPrintable(QStringLiteral("the OK lies at %1,%2 %3x%4 in %5x%6")
+                                    .arg(ok.x()).arg(ok.y()).arg(ok.width()).arg(ok.height())
+                                    .arg(window->width()).arg(window->height())));
     save(QStringLiteral("dtu485-pass.png"));
     delete page;
     window.reset();
