@@ -36,6 +36,7 @@ O_OApplicationFont::O_OApplicationFont(QObject* parent)
     for (int i = 0; i < numberCount; ++i) {
         texts.insert(i, store ? store->getText(storeKey(i)) : QString());
         timers.insert(i, new O_ODelayedSave([this, i] { save(i); }, m_saveDelayMs, this));
+        timers.value(i)->belongsTo([this] { return !edits.calledOff(); });
     }
     m_runTimer = new QTimer(this);
     connect(m_runTimer, &QTimer::timeout, this, &O_OApplicationFont::runTick);

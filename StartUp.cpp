@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "O_OEndDeadline.h"
+#include "O_OEndWrites.h"
 #include "O_OGlobal.h"
 #include "O_OMySql2.h"
 #include "O_OMainWindow.h"
@@ -41,6 +42,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 
 #include <cstdio>
@@ -107,6 +109,59 @@ void startSerialPortCreator()
         Qt::QueuedConnection);
 }
 
+// The end's last resort, past its deadline and the copies' margins: the
+// thread that runs the end is held where no step's bound reaches it.
+constexpr int endGuardMarginMs = 700;
+
+[[noreturn]] void endOverdue()
+{
+    O_OEndWrites::takeTheEnd();
+    std::fprintf(stderr, "QtKorvane: the end did not finish within %d ms: the program ends without it\n",
+                 O_OThread::quitWait());
+    const int said = O_OUnsavedEdits::reportOverdue();
+    O_OEndWrites::sayLeftBehind();
+    O_OEndWrites::removeUnfinishedTemporaries();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(said > 0 ? O_OUnsavedEdits::exitStatus : O_OShutdown::stuckWorkerStatus);
+}
+
+// The end begins with the close of the window that ends the program (the
+// root's own, or the last one shown): its close path writes already, and
+// those writes keep the end's one deadline.
+class EndOnClose : public QObject
+{
+public:
+    using QObject::QObject;
+    QPointer<QWindow> rootWindow;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !watched->isWindowType())
+            return false;
+        auto* window = static_cast<QWindow*>(watched);
+        if (!window->isVisible() || window->transientParent())
+            return false;
+        if (window != rootWindow && othersShown(window))
+            return false;
+        O_OEndDeadline::start();
+        return false;
+    }
+
+private:
+    static bool othersShown(const QWindow* closing)
+    {
+        for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+            if (other != closing && other->isVisible() && !other->transientParent())
+                return true;
+        }
+        return false;
+    }
+};
+
+EndOnClose* endOnClose = nullptr;
+
 void showEarlyMessages()
 {
     for (const QMetaObject::Connection& connection : qAsConst(earlyConnections))
@@ -121,7 +176,8 @@ void showEarlyMessages()
 
 int shutDown(int status)
 {
-    // Every wait from here on shares one bound.
+    // Every wait from here on shares one bound (begun already when a
+    // window's close began the end).
     O_OEndDeadline::start();
     O_OShutdown::closeModalWindows();
     O_OShutdown::closeShownWindows();
@@ -130,7 +186,7 @@ int shutDown(int status)
     QCoreApplication::processEvents();
     // Every open document puts its edit where it must go and answers what
     // came of it, before anything is said: the workers still run for theirs.
-    O_OUnsavedEdits::settleAll(O_OThread::quitWait());
+    O_OUnsavedEdits::settleAll(O_OEndDeadline::current());
     // The pending saves, then the workers, which run the writes posted to
     // them before they stop.
     bool workersEnded = O_OShutdown::finish();
@@ -140,18 +196,26 @@ int shutDown(int status)
                      O_OThread::quitWait());
         workersEnded = false;
     }
-    int end = workersEnded ? status : O_OShutdown::stuckWorkerStatus;
+    // A write its folder held past the deadline: said by its file, its edit
+    // kept by the report like any other that did not reach its file.
+    const bool writesLeft = O_OEndWrites::leftBehind() > 0;
+    if (writesLeft)
+        O_OEndWrites::sayLeftBehind();
+    int end = workersEnded && !writesLeft ? status : O_OShutdown::stuckWorkerStatus;
     if (O_OUnsavedEdits::report() > 0)
         end = O_OUnsavedEdits::exitStatus;
-    if (!workersEnded) {
-        // The stuck job still runs: the destruction of the objects and
-        // statics it may use would race it, and the application's own end
-        // waits for concurrent runs without a bound. Everything that could
-        // be saved is; the process ends here.
+    if (!workersEnded || writesLeft || O_OEndWrites::leftBehind() > 0) {
+        // The stuck job or write still runs: the destruction of the objects
+        // and statics it may use would race it, and the application's own
+        // end waits for concurrent runs without a bound. Everything that
+        // could be saved is; what the unfinished writes made beside their
+        // files goes, and the process ends here.
+        O_OEndWrites::removeUnfinishedTemporaries();
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(end);
     }
+    O_OEndDeadline::disarm();
     return end;
 }
 
@@ -199,6 +263,10 @@ int qMain(int argc, char** argv)
     qInstallMessageHandler(myMessageOutput);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication application(argc, argv);
+    // Whatever holds the end past its deadline, the program still ends.
+    O_OEndDeadline::guard(endGuardMarginMs, endOverdue);
+    endOnClose = new EndOnClose(&application);
+    application.installEventFilter(endOnClose);
     // The quit is ours, in one order (shutDown), however the loop ends.
     O_OQuitSignals::setQuit([](int status) { QCoreApplication::exit(status); });
     // Every root ends through the same quit when the system ends the
@@ -269,8 +337,11 @@ int qMain(int argc, char** argv)
         if (!window)
             return shutDown(1);
         QObject* shown = window.get();
-        // Its main window is the program, whatever other windows it opened.
-        O_OMainWindow::endsProgram(rootWindowOf(shown));
+        // Its main window is the program, whatever other windows it opened,
+        // and its close begins the end.
+        QQuickWindow* const main = rootWindowOf(shown);
+        O_OMainWindow::endsProgram(main);
+        endOnClose->rootWindow = main;
         const auto say = [root, shown](const QString& text) { sayInRoot(*root, shown, text); };
         for (const QString& text : qAsConst(earlyMessages))
             say(text);
@@ -293,6 +364,8 @@ int qMain(int argc, char** argv)
 
     MainPage::pages().append(WifiHC25Item::mainPage());
     myMain(nullptr);
+    if (app)
+        endOnClose->rootWindow = app->mainWindow;
     showEarlyMessages();
     RecoveryCopiesBanner::show(app->mainWindow);
     return shutDown(O_OQuitSignals::exec());

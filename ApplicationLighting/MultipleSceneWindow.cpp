@@ -9,6 +9,7 @@
 #include "MultipleSceneItem.h"
 #include "O_O.h"
 #include "O_OBoundedFile.h"
+#include "O_OEndDeadline.h"
 #include "O_ODeviceModbusPlus.h"
 #include "O_OExclusiveName.h"
 #include "O_OGlobal.h"
@@ -25,6 +26,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtQml>
 #include <QtQuick/private/qquickrectangle_p.h>
@@ -102,6 +104,7 @@ MultipleSceneWindow::MultipleSceneWindow(QWindow* parent)
         save(false);
         waitForFileTasks();
     });
+    saveTimer.belongsTo([this] { return !edits.calledOff(); });
     entries = emptyTable();
     read();
     auto* background = new QQuickRectangle;
@@ -238,6 +241,13 @@ void MultipleSceneWindow::save(bool)
     unsaved = false;
     const QList<MultipleSceneData> copy = entries;
     const bool keepOld = readFailed;
+    if (O_OEndDeadline::began()) {
+        // The end's write: here, where the end bounds it by its deadline
+        // (a concurrent run's would hold the end's wait for it).
+        QString kept;
+        writeDone(writeFile(copy, keepOld, &kept, &edits), kept);
+        return;
+    }
     fileTask = QtConcurrent::run([this, copy, keepOld] {
         // A file that could not be read stays beside the new one.
         QString kept;
@@ -349,6 +359,15 @@ void MultipleSceneWindow::showFileError(const QString& text)
 
 void MultipleSceneWindow::waitForFileTasks()
 {
+    if (O_OEndDeadline::began()) {
+        // A task stuck in a stalled folder is left to the end, which goes
+        // without it at its deadline.
+        const QDeadlineTimer deadline = O_OEndDeadline::current();
+        while (!fileTask.isFinished() && !deadline.hasExpired())
+            QThread::msleep(2);
+        if (!fileTask.isFinished())
+            return;
+    }
     fileTask.waitForFinished();
     // The task's last step is posted here: let it land now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);

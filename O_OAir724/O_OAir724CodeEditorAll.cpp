@@ -48,6 +48,7 @@ O_OAir724CodeEditorAll::O_OAir724CodeEditorAll(QQuickItem* parent)
     : QQuickItem(parent)
     , O_OUnsavedEdits::Document(this)
 {
+    saveTimer.belongsTo([this] { return !calledOff(); });
     stackView = new O_OStackLayoutView(this);
     stackView->setParent(this);
     stackView->setSize(size());

@@ -46,6 +46,7 @@ O_ODataAdmin::O_ODataAdmin(QObject* parent)
     , O_OUnsavedEdits::Document(this)
     , m_programFile(&O_OPLCProgramText::isProgram, [this](const QString& text) { sayProgram(text); })
 {
+    autosaveTimer.belongsTo([this] { return !calledOff(); });
     dataAdmin = this;
     O_OFileTask::dataAdmin = this;
     hostOlderLinks();

@@ -67,6 +67,9 @@ void O_OPLCDevice::createTimer()
     if (autoSaveTimer)
         return;
     autoSaveTimer = std::make_unique<O_ODelayedSave>([this] { autoSave(); });
+    // Called off at the end, the edit is the end's: a late save here would
+    // write the file the end has said does not hold it.
+    autoSaveTimer->belongsTo([this] { return !calledOff(); });
     // At quit the GUI thread flushes: the program is composed there, where
     // its tables live, and written here behind the edits still queued.
     autoSaveTimer->setSaveFromOtherThread([this] { saveOnClose(); });

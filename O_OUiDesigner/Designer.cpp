@@ -28,6 +28,7 @@ constexpr QSize scriptWindowSize(640, 480);
 Designer::Designer(QObject* parent)
     : QObject(parent)
 {
+    saveTimer.belongsTo([this] { return !edits.calledOff(); });
     qRegisterMetaType<DesignerDropArea*>();
     qRegisterMetaType<O_OListViewSection*>();
     qRegisterMetaType<O_OTableBase*>();

@@ -1,5 +1,6 @@
 #include "O_OKeyValueModel.h"
 
+#include "O_OEndDeadline.h"
 #include "O_OGlobal.h"
 
 #include <QSqlDriver>
@@ -36,6 +37,13 @@ bool O_OKeyValueModel::write(const QString& statement, const QStringList& values
                              const QString& failureText, Kept kept)
 {
     QSqlQuery query(database());
+    // At the end a store in a folder that stalls holds this write for good,
+    // and the end goes without it: until it is written the entry is owed.
+    const bool atTheEnd = O_OEndDeadline::began() && kept == Kept::Value;
+    if (atTheEnd)
+        entries.failedEntry(database().databaseName(), values.value(0),
+                            QStringLiteral("the store did not answer before the end"),
+                            asText(values.value(1)).toUtf8());
     bool ok = prepare(query, statement);
     if (ok) {
         for (int i = 0; i < values.size(); ++i)

@@ -98,7 +98,10 @@ bool XM_RIG_History::stopThread(QDeadlineTimer deadline)
             }
             moveToThread(caller);
         },
-        O_OEndDeadline::orGrace(deadline));
+        O_OEndDeadline::orGrace(deadline),
+        // A folder that stalls holds the last records' write for ever: it
+        // is left to the thread, which the end then leaves running.
+        O_OBlockingCall::Begun::LeftBehind);
     if (handedBack) {
         historyThread->quit();
         if (historyThread->wait(O_OEndDeadline::orGrace(deadline))) {

@@ -86,6 +86,7 @@ XM_RIG_ModelEditDeviceTable::XM_RIG_ModelEditDeviceTable(QQuickItem* parent, con
     : QQuickItem(parent)
     , fileName(fileName)
 {
+    saveTimer.belongsTo([this] { return !edits.calledOff(); });
     initXM_RIGResources();
     jsonTimer = new QTimer(this);
     jsonTimer->setInterval(jsonInterval);

@@ -20,6 +20,7 @@ PACKAGES=(
   lua5.3 unicode-data
   fonts-liberation2
   python3
+  python3-fusepy fuse3
   libqt5charts5-dev qml-module-qtcharts
 )
 

@@ -54,8 +54,10 @@ struct Release
 
 // Until the call has run (true), or was dropped, or its thread ended, or the
 // deadline passed before it began (false; it will not run any more). A call
-// that has begun is waited for to its end: it may use what the caller holds.
-inline bool wait(Call& call, QDeadlineTimer deadline)
+// that has begun is waited for to its end: it may use what the caller holds;
+// unless `leaveBegun`, for a call that holds only values (a write the end
+// cannot wait for past its deadline), which is then left to run (false).
+inline bool wait(Call& call, QDeadlineTimer deadline, bool leaveBegun = false)
 {
     for (;;) {
         const bool woken = call.woken.tryAcquire(1, deadline.isForever() ? -1 : int(deadline.remainingTime()));
@@ -65,6 +67,8 @@ inline bool wait(Call& call, QDeadlineTimer deadline)
         if (call.state.compare_exchange_strong(waiting, Call::Abandoned))
             return false;
         // Running: its end wakes the caller again.
+        if (!woken && leaveBegun)
+            return false;
         if (!woken)
             call.woken.acquire();
     }
@@ -78,8 +82,15 @@ inline bool wait(Call& call, QDeadlineTimer deadline)
 // thread ended before the call's turn), or when `deadline` passes before the
 // call began. fn never runs after run() returned false. Never call it for an
 // object of the caller's own thread.
+//
+// With Begun::LeftBehind, a call that has begun and not ended by `deadline`
+// is left to run and run() returns false: fn must then hold only values (or
+// what outlives the caller), as the end's writes do.
+enum class Begun { WaitedFor, LeftBehind };
+
 template<typename Fn>
-bool run(QObject* target, Fn fn, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever))
+bool run(QObject* target, Fn fn, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+         Begun begun = Begun::WaitedFor)
 {
     QThread* owner = target ? target->thread() : nullptr;
     if (!owner || !owner->isRunning())
@@ -103,7 +114,7 @@ bool run(QObject* target, Fn fn, QDeadlineTimer deadline = QDeadlineTimer(QDeadl
     // A thread that ended before the connection was made wakes no one.
     if (!owner->isRunning())
         call->woken.release();
-    const bool ran = detail::wait(*call, deadline);
+    const bool ran = detail::wait(*call, deadline, begun == Begun::LeftBehind);
     QObject::disconnect(ended);
     return ran;
 }

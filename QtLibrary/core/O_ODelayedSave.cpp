@@ -62,6 +62,11 @@ void O_ODelayedSave::setSaveFromOtherThread(std::function<void()> save)
     m_saveFromOtherThread = std::move(save);
 }
 
+void O_ODelayedSave::belongsTo(std::function<bool()> stillAnswers)
+{
+    m_stillAnswers = std::move(stillAnswers);
+}
+
 void O_ODelayedSave::start()
 {
     m_pending = true;
@@ -111,6 +116,8 @@ bool O_ODelayedSave::flush()
     if (m_saveFromOtherThread) {
         if (!m_pending.exchange(false))
             return false;
+        if (m_stillAnswers && !m_stillAnswers())
+            return false;
         m_saveFromOtherThread();
         return true;
     }
@@ -126,6 +133,8 @@ bool O_ODelayedSave::flushHere()
     // pending should the thread start.
     if (QThread::currentThread() == thread())
         m_timer.stop();
+    if (m_stillAnswers && !m_stillAnswers())
+        return false;
     if (m_save)
         m_save();
     return true;

@@ -36,6 +36,10 @@ public:
     // it (a worker's document composed from the GUI thread's tables): a
     // flush from another thread runs this there instead of the save.
     void setSaveFromOtherThread(std::function<void()> save);
+    // Whether the owner's document still answers for its edit: once the end
+    // has called off its settlement (it said the edit as owed), the save is
+    // dropped instead of writing the file behind the end's word.
+    void belongsTo(std::function<bool()> stillAnswers);
 
     // (Re)starts the delay; the save is pending from now on.
     void start();
@@ -83,6 +87,7 @@ private:
 
     std::function<void()> m_save;
     std::function<void()> m_saveFromOtherThread;
+    std::function<bool()> m_stillAnswers;
     // A child, so that it follows the object into another thread.
     QTimer m_timer{this};
     std::atomic_bool m_pending{false};

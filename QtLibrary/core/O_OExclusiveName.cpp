@@ -1,10 +1,13 @@
 #include "O_OExclusiveName.h"
 
+#include "O_OEndWrites.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +32,26 @@ int take(const QString& path, O_OFileWriter::Access access, QString* error)
     return -1;
 }
 
+// take() where the end can leave it behind (O_OEndWrites).
+int takeBounded(const QString& path, O_OFileWriter::Access access, QString* error)
+{
+    struct Taken
+    {
+        int result = -1;
+        QString error;
+    };
+    const auto taken = std::make_shared<Taken>();
+    QString why;
+    if (!O_OEndWrites::run(path, [path, access, taken] { taken->result = take(path, access, &taken->error); },
+                           &why)) {
+        *error = QStringLiteral("%1: %2").arg(path, why);
+        return -1;
+    }
+    if (taken->result < 0)
+        *error = taken->error;
+    return taken->result;
+}
+
 } // namespace
 
 QString O_OExclusiveName::create(const Names& names, const Fill& fill, QString* error, O_OFileWriter::Access access)
@@ -38,16 +61,26 @@ QString O_OExclusiveName::create(const Names& names, const Fill& fill, QString* 
         const QString path = names();
         if (path.isEmpty())
             break;
-        const int taken = take(path, access, &reason);
+        const int taken = takeBounded(path, access, &reason);
         if (taken < 0)
             break;
         if (taken == 0)
             continue;
+        // Until it is filled, the empty file is a trace of an unfinished
+        // write should the program end meanwhile.
+        auto reserved = std::make_unique<O_OEndWrites::Write>(path);
+        reserved->setTemporary(path);
         // The fill replaces the empty file; the name stays ours throughout.
         QString why;
         if (fill && fill(path, &why))
             return path;
-        QFile::remove(path);
+        if (O_OEndWrites::folderStalled(path)) {
+            // Its folder holds the fill: the removal would wait as long.
+            // Removed when the program ends.
+            static_cast<void>(reserved.release());
+        } else {
+            QFile::remove(path);
+        }
         reason = why.isEmpty() ? QStringLiteral("%1 could not be written").arg(path) : why;
         break;
     }
@@ -101,10 +134,25 @@ O_OExclusiveName::Fill O_OExclusiveName::moved(const QString& from)
     return [from](const QString& path, QString* why) {
         // rename(2) puts the file in the reservation's place in one step;
         // QFile::rename refuses a name that is there.
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(path).constData()) == 0)
+        const auto renamed = std::make_shared<int>(-1);
+        QString stalled;
+        if (!O_OEndWrites::run(
+                    path,
+                    [from, path, renamed] {
+                        *renamed = std::rename(QFile::encodeName(from).constData(),
+                                               QFile::encodeName(path).constData()) == 0
+                                ? 0
+                                : errno;
+                    },
+                    &stalled)) {
+            if (why)
+                *why = QStringLiteral("%1: %2").arg(path, stalled);
+            return false;
+        }
+        if (*renamed == 0)
             return true;
         if (why)
-            *why = QStringLiteral("%1: %2").arg(path, qt_error_string(errno));
+            *why = QStringLiteral("%1: %2").arg(path, qt_error_string(*renamed));
         return false;
     };
 }

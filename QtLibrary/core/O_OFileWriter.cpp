@@ -1,9 +1,13 @@
 #include "O_OFileWriter.h"
 
+#include "O_OEndWrites.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -37,15 +41,18 @@ bool commitChecked(QSaveFile& file, QString* reason)
     return false;
 }
 
-} // namespace
-
-bool O_OFileWriter::write(const QString& path, const QByteArray& bytes, QString* error, Access access)
+bool writeHere(const QString& path, const QByteArray& bytes, QString* error, O_OFileWriter::Access access)
 {
+    O_OEndWrites::Write inProgress(path);
     QString reason;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        inProgress.setTemporaryOf(file.handle());
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!opened) {
         reason = reasonOf(file);
-    } else if (access == Access::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    } else if (access == O_OFileWriter::Access::OwnerOnly && !file.setPermissions(ownerOnly)) {
         reason = reasonOf(file);
     } else if (file.write(bytes) != bytes.size()) {
         reason = reasonOf(file);
@@ -58,8 +65,9 @@ bool O_OFileWriter::write(const QString& path, const QByteArray& bytes, QString*
     return false;
 }
 
-bool O_OFileWriter::copy(const QString& from, const QString& to, QString* error)
+bool copyHere(const QString& from, const QString& to, QString* error)
 {
+    O_OEndWrites::Write inProgress(to);
     QString reason;
     QFile source(from);
     QSaveFile file(to);
@@ -68,6 +76,7 @@ bool O_OFileWriter::copy(const QString& from, const QString& to, QString* error)
     } else if (!file.open(QIODevice::WriteOnly)) {
         reason = reasonOf(file);
     } else {
+        inProgress.setTemporaryOf(file.handle());
         for (;;) {
             const QByteArray chunk = source.read(chunkSize);
             if (chunk.isEmpty()) {
@@ -86,4 +95,39 @@ bool O_OFileWriter::copy(const QString& from, const QString& to, QString* error)
     if (error)
         *error = reason;
     return false;
+}
+
+struct Result
+{
+    bool written = false;
+    QString reason;
+};
+
+// The write where the end can leave it behind (O_OEndWrites): it holds
+// copies only, and its result comes back through `result`.
+bool runWrite(const QString& target, const std::function<bool(QString*)>& write, QString* error)
+{
+    const auto result = std::make_shared<Result>();
+    QString why;
+    if (!O_OEndWrites::run(target, [write, result] { result->written = write(&result->reason); }, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (!result->written && error)
+        *error = result->reason;
+    return result->written;
+}
+
+} // namespace
+
+bool O_OFileWriter::write(const QString& path, const QByteArray& bytes, QString* error, Access access)
+{
+    return runWrite(
+            path, [path, bytes, access](QString* reason) { return writeHere(path, bytes, reason, access); }, error);
+}
+
+bool O_OFileWriter::copy(const QString& from, const QString& to, QString* error)
+{
+    return runWrite(to, [from, to](QString* reason) { return copyHere(from, to, reason); }, error);
 }

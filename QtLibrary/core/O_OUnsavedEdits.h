@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QObject;
@@ -81,6 +83,16 @@ public:
         // GUI thread's state is gathered here.
         virtual Settlement settlement() = 0;
 
+        // The end did not get to this document's settlement by its deadline
+        // and has said what the document holds as owed: nothing of the
+        // document may write its file any more (its delayed save included),
+        // or the end's word would be false. Any thread.
+        bool calledOff() const { return m_calledOff.load(); }
+        // What the document owes as it stands, read from any thread: what the
+        // end's guard says when the thread that runs the end is held (by a
+        // write no bound reaches) in the middle of the document's save.
+        virtual Outcomes owedNow() const { return {}; }
+
     protected:
         // A document that settles before the end asks (its window's close,
         // its own end): what came of its edit waits for the end to say.
@@ -89,6 +101,7 @@ public:
     private:
         friend class O_OUnsavedEdits;
         const QObject* m_home;
+        std::atomic_bool m_calledOff{false};
     };
 
     // A document whose edits are whole texts of named files (or entries of a
@@ -115,24 +128,42 @@ public:
         bool owes(const QString& file) const;
         int count() const;
         Settlement settlement() override;
+        Outcomes owedNow() const override;
 
     private:
         std::function<void()> m_flush;
         // A save may run in a thread of its own (a concurrent run).
         mutable QMutex m_mutex;
         QMap<QString, Outcome> m_owed;
+        // Once the end has taken what this owed, a save that fails later
+        // (a delayed save run after the settlement) is the end's at once.
+        bool m_settled = false;
     };
 
     // The end's one pass: every open document settled, each in its thread;
-    // a document whose thread does not answer within `waitMs` (all of them
-    // together) answers with what it holds. Their outcomes, and those of the
-    // documents gone before, wait for report(). From the GUI thread.
-    static void settleAll(int waitMs);
+    // a document whose thread does not answer by `deadline` (all of them
+    // together; the end's, O_OEndDeadline) answers with what it holds. A
+    // settlement runs once or never: it is claimed when it starts, and one
+    // not begun by the deadline is called off and never runs late. The
+    // writes of a settlement in the calling thread are bounded by the same
+    // deadline (O_OEndWrites). Their outcomes, and those of the documents
+    // gone before, wait for report(). From the GUI thread.
+    static void settleAll(QDeadlineTimer deadline);
+    // The same within `waitMs` from now (an end driven piece by piece).
+    static void settleAll(int waitMs) { settleAll(QDeadlineTimer(waitMs)); }
     // Says every outcome the end has that its file does not hold: a recovery
     // copy (mode 0600, named only once it reads back whole) for each edit on
     // no file, one line on standard error each. Returns how many there
     // were; nothing is left to say afterwards.
     static int report();
+    // The end's guard, when the thread that runs the end did not come back
+    // in time: report() of what the end has, and of what the settlement
+    // under way owes; or, when report() has begun, waits a moment for it.
+    // Returns how many edits were said.
+    static int reportOverdue();
+    // A process that goes on after an end (a test): the documents the end
+    // called off answer for their edits again.
+    static void endOver();
     // What the end would say now (tests).
     static int count();
 

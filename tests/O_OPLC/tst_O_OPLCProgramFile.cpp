@@ -7,6 +7,7 @@
 #include "O_OPLCTableAll.h"
 #include "O_OTaskMenu.h"
 #include "O_OTaskTableModel.h"
+#include "O_ODelayedSave.h"
 #include "O_OThread.h"
 #include "O_OUnsavedEdits.h"
 #include "QtMyFile.h"
@@ -27,6 +28,9 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 using Text = O_OPLCProgramText;
 
@@ -650,17 +654,23 @@ void tst_O_OPLCProgramFile::closeSavesWhatWaits()
 // The document's thread is stuck in a job at the end of the run: the end
 // cannot wait for the write, so an edit the document holds is owed to its
 // file and kept in a recovery copy; a document with no edit owes nothing.
-// Once the thread runs again the write lands.
+// The settlement the end gave up on is called off: once the thread runs
+// again, neither it nor the document's delayed save writes the file behind
+// the end's word. A thread freed just after the deadline may have taken its
+// settlement or not; either way what is said is what the file holds.
 void tst_O_OPLCProgramFile::endBehindAStuckWorker_data()
 {
     QTest::addColumn<bool>("edited");
-    QTest::newRow("edited: owed and kept") << true;
-    QTest::newRow("nothing edited: owes nothing") << false;
+    QTest::addColumn<int>("freedAfterMs"); // past the deadline; -1: not during the end
+    QTest::newRow("edited: owed and kept") << true << -1;
+    QTest::newRow("nothing edited: owes nothing") << false << -1;
+    QTest::newRow("edited, worker freed 50 ms after the deadline") << true << 50;
 }
 
 void tst_O_OPLCProgramFile::endBehindAStuckWorker()
 {
     QFETCH(bool, edited);
+    QFETCH(int, freedAfterMs);
     QVERIFY(save(m_home.documents() + QStringLiteral("/scratch.txt")));
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     QVERIFY(!doc->hasUnsavedChanges());
@@ -680,20 +690,44 @@ void tst_O_OPLCProgramFile::endBehindAStuckWorker()
     if (edited)
         page->tableAll->tables.value(2)->addCommandStr(QStringLiteral("Delay"));
     // The end's wait for a worker, shortened: it is the stuck one's for sure.
-    O_OUnsavedEdits::settleAll(50);
-    QCOMPARE(O_OUnsavedEdits::count(), edited ? 1 : 0);
-    QCOMPARE(O_OUnsavedEdits::report(), edited ? 1 : 0);
+    const QDeadlineTimer deadline(50);
+    std::thread freer;
+    if (freedAfterMs >= 0) {
+        unstick.dismiss();
+        freer = std::thread([stuck, deadline, freedAfterMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(deadline.remainingTime() + freedAfterMs));
+            stuck->release();
+        });
+    }
+    // The end's steps in their order, under one deadline.
+    O_OUnsavedEdits::settleAll(deadline);
+    O_ODelayedSave::flushAll(deadline);
+    const int owed = O_OUnsavedEdits::count();
+    if (freedAfterMs < 0)
+        QCOMPARE(owed, edited ? 1 : 0);
+    QCOMPARE(O_OUnsavedEdits::report(), owed);
     const QStringList copies = QDir(recovery).entryList(QDir::Files);
-    QCOMPARE(copies.size(), edited ? 1 : 0);
-    if (edited)
+    QCOMPARE(copies.size(), owed);
+    if (owed)
         QVERIFY2(readBytes(recovery + QLatin1Char('/') + copies.first()).contains("Task:02      Stop\n0\tDelay\t"),
                  "the recovery copy lacks the edit");
-    QCOMPARE(readBytes(path), original);
 
-    unstick.dismiss();
-    stuck->release();
+    if (freer.joinable()) {
+        freer.join();
+    } else {
+        unstick.dismiss();
+        stuck->release();
+    }
+    // Whatever the freed worker still had queued (the settlement, a
+    // delayed save's flush) has run by now.
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
-    QCOMPARE(readBytes(path).contains("Task:02      Stop\n0\tDelay\t"), edited);
+    if (owed)
+        QVERIFY2(readBytes(path) == original, "the settlement called off, or the document's delayed save, wrote "
+                                              "the file after the end said it did not hold the edit");
+    else
+        QCOMPARE(readBytes(path).contains("Task:02      Stop\n0\tDelay\t"), edited);
+    // The test goes on with the same document.
+    O_OUnsavedEdits::endOver();
     QCOMPARE(O_OUnsavedEdits::count(), 0);
     for (const QString& copy : copies)
         QFile::remove(recovery + QLatin1Char('/') + copy);

@@ -43,6 +43,9 @@ struct ChildRun
     QProcess::ExitStatus status = QProcess::CrashExit;
     QString error;
     QString err;
+    // When the run was seen to end, on the monotonic clock
+    // (QDeadlineTimer::current().deadline()), which the probe reads too.
+    qint64 endedAt = 0;
 
     // The text after "PROBE <prefix>" on its first line; null when none.
     QString line(const QString& prefix) const
@@ -261,6 +264,7 @@ private:
     // A run still going at its limit is killed and said not to have ended.
     static void finish(ChildRun* run, QProcess& process, int limitMs)
     {
+        run->endedAt = QDeadlineTimer::current(Qt::PreciseTimer).deadline();
         if (process.state() != QProcess::NotRunning) {
             run->error = TestSupport::ChildEnd::stop(
                              process, QStringLiteral("still running at its limit of %1 s").arg(limitMs / 1000))

@@ -1,6 +1,7 @@
 #include "KTry.h"
 #include "O_OKeyValueModel.h"
 #include "O_OMySql2.h"
+#include "O_ODelayedSave.h"
 #include "O_OSqlTableModelBase2.h"
 #include "FullFileSystem.h"
 #include "O_OUnsavedEdits.h"
@@ -101,6 +102,7 @@ private slots:
     void unusableDatabaseIsReported();
     void writeToMissingTableIsReported();
     void failedWriteIsOwedAtTheEnd();
+    void noteTypedJustBeforeTheEndIsKept();
     void noUserDataFolderRefusesToOpen();
     void fullDiskSaysOnceAndLeavesNoStore_data();
     void fullDiskSaysOnceAndLeavesNoStore();
@@ -640,6 +642,45 @@ void tst_O_OMySql2::failedWriteIsOwedAtTheEnd()
     QFile copy(recovery.filePath(copies.first()));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("valve"));
+}
+
+// A register note typed just before the close, its delayed save still
+// pending, with the store unwritable: the end's steps in their order (the
+// documents settled, the store's among them; then the delayed saves). The
+// note's save fails after the store's document has settled: the failure is
+// the end's all the same, said and copied, and the end's status follows.
+void tst_O_OMySql2::noteTypedJustBeforeTheEndIsKept()
+{
+    auto store = openStore();
+    QTemporaryDir recovery;
+    QTemporaryDir earlier;
+    // What earlier cases left owed is said first, out of the way.
+    O_OUnsavedEdits::setRecoveryFolder(earlier.path());
+    O_OUnsavedEdits::settleAll(1000);
+    O_OUnsavedEdits::report();
+    O_OUnsavedEdits::setRecoveryFolder(recovery.path());
+    QVERIFY(QSqlQuery(checkDb()).exec(QStringLiteral("Drop Table KeyValue")));
+
+    // As the register panel's note saves: 2 s after the last key.
+    O_ODelayedSave note([&store] { store->keyValue->updateText(QStringLiteral("PLC/note 7"), QStringLiteral("pump")); },
+                        2000);
+    note.start();
+    const QDeadlineTimer deadline(2000);
+    O_OUnsavedEdits::settleAll(deadline);
+    QCOMPARE(O_OUnsavedEdits::count(), 0);
+    O_ODelayedSave::flushAll(deadline);
+    QCOMPARE(O_OUnsavedEdits::count(), 1);
+    const int said = O_OUnsavedEdits::report();
+    O_OUnsavedEdits::setRecoveryFolder(QString());
+    QCOMPARE(said > 0 ? O_OUnsavedEdits::exitStatus : 0, 4);
+    const QStringList copies = QDir(recovery.path()).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(copies.first().startsWith(QStringLiteral("QtKorvane.db-PLC_note_7.recovered-")), qPrintable(copies.first()));
+    QFile copy(recovery.filePath(copies.first()));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("pump"));
+    QVERIFY(QSqlQuery(checkDb()).exec(
+        QStringLiteral("Create Table KeyValue (Key Text Primary Key Not Null, Value Text)")));
 }
 
 void tst_O_OMySql2::noUserDataFolderRefusesToOpen()

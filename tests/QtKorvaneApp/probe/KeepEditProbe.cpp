@@ -21,6 +21,7 @@
 //
 // KORVANE_PROBE_END (ProbeEnd.h) ends the edit step by a signal instead of
 // the close; KORVANE_PROBE_STUCK (ProbeEnd.h) sticks a worker before it;
+// KORVANE_PROBE_STALL (ProbeEnd.h) stalls folders after the edit;
 // KORVANE_PROBE_FILL (ProbeEnd.h) fills folders after the edit,
 // and then what their files hold is reported ("PROBE files at fill=").
 // KORVANE_KEEP_SAVE_AS=PATH (legacy rows): after the edit, a save that
@@ -660,6 +661,10 @@ void runStep(const Row& r)
     }
     if (step == "edit" && qEnvironmentVariableIsSet("KORVANE_PROBE_STUCK"))
         report("stuck worker=" + QByteArray(probeStickWorker() ? "1" : "0"));
+    if (step == "edit") {
+        report(probeStall());
+        report(probeEndingAt());
+    }
     // At once: well within every save delay.
     if (step == "edit" && probeEndOverModal())
         openModalOverTheRoot();

@@ -22,12 +22,19 @@
 //
 // KORVANE_PROBE_FILL=<folder>[:<folder>...]: from the edit on, each folder
 // (a small file system of its own the test mounted) has no free block.
+//
+// KORVANE_PROBE_STALL=<flag file>: from the edit on, the folders a stalling
+// file system the test mounted (tests/support/stallfs.py) holds stop
+// answering: the flag is made. KORVANE_PROBE_END_MS=MS shortens the end's
+// bound to MS. The probe says when it ends the program ("PROBE ending at="
+// on the monotonic clock, probeEndingAt()).
 
 #include "O_OThread.h"
 #include "QtMyFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -169,4 +176,25 @@ inline int probeFillFolders()
         ::close(fd);
     }
     return filled;
+}
+
+// Stalls the folders and shortens the end's bound when asked; "stalled=1"
+// once the flag is made.
+inline QByteArray probeStall()
+{
+    bool given = false;
+    const int endMs = qEnvironmentVariableIntValue("KORVANE_PROBE_END_MS", &given);
+    if (given)
+        O_OThread::setQuitWait(endMs);
+    const QString flag = qEnvironmentVariable("KORVANE_PROBE_STALL");
+    if (flag.isEmpty())
+        return QByteArray("stalled=0");
+    QFile made(flag);
+    return QByteArray("stalled=") + (made.open(QIODevice::WriteOnly) ? "1" : "0");
+}
+
+// The moment the probe ends the program, on the clock the test reads too.
+inline QByteArray probeEndingAt()
+{
+    return "ending at=" + QByteArray::number(QDeadlineTimer::current(Qt::PreciseTimer).deadline());
 }

@@ -267,6 +267,8 @@ void addOpenAndEdit(Walk* walk, const QString& program)
             QFile file(path);
             const bool before = file.open(QIODevice::ReadOnly) && file.readAll().contains(probeEditNote);
             probeLine("file before close has the note=" + flag(before));
+            probeLine(probeStall());
+            probeLine(probeEndingAt());
             if (probeEndOverModal()) {
                 // The password window the controller driver opens over the program.
                 O_OPLC::instance()->password->show();
