@@ -125,8 +125,16 @@ void O_ODocumentLink::portsDiscovered(const QList<QString>& names)
         }
         // Spread over time: each binding opens a port and starts a probe.
         // Precise: a coarse timer of two seconds and more may fire 5% early.
-        QTimer::singleShot(k * options.searchStepMs, Qt::PreciseTimer, creator,
-                           [creator, port, flag] { creator->switchSerialPortFlag(port, flag, 1); });
+        // Each step is a named child while it waits, so that a look at the
+        // link can find the probes still to come; gone once it has fired.
+        auto* step = new QTimer(this);
+        step->setObjectName(QStringLiteral("searchStep"));
+        step->setSingleShot(true);
+        step->setTimerType(Qt::PreciseTimer);
+        connect(step, &QTimer::timeout, creator,
+                [creator, port, flag] { creator->switchSerialPortFlag(port, flag, 1); });
+        connect(step, &QTimer::timeout, step, &QObject::deleteLater);
+        step->start(k * options.searchStepMs);
     }
 }
 

@@ -48,10 +48,15 @@ QByteArray nameKey(int name)
 O_OComAdminPlus::O_OComAdminPlus(QObject* parent)
     : QObject(parent)
     , overtimeTimer(new QTimer(this))
+    , delayTimer(new QTimer(this))
 {
     qRegisterMetaType<O_OSender*>();
     overtimeTimer->setInterval(defaultTimeout);
     connect(overtimeTimer, &QTimer::timeout, this, &O_OComAdminPlus::dealWithOvertime);
+    // Named so that a look at the link can find, and tick, a pending delay.
+    delayTimer->setObjectName(QStringLiteral("delayedSendTimer"));
+    delayTimer->setSingleShot(true);
+    connect(delayTimer, &QTimer::timeout, this, &O_OComAdminPlus::sendDelayed);
 }
 
 O_OComAdminPlus::~O_OComAdminPlus()
@@ -156,15 +161,24 @@ void O_OComAdminPlus::writeNow()
     O_OSender* head = o_oSenders.first();
     if (head->intervalTime > 0) {
         delayedGeneration = sendGeneration;
-        // Bound to this head and this use of it: a record that was removed,
-        // recycled or lent again meanwhile must not go out.
-        QTimer::singleShot(head->intervalTime, this, [this, head, sendGeneration] {
-            if (generation == sendGeneration && !o_oSenders.isEmpty() && o_oSenders.first() == head)
-                transmit(head, sendGeneration);
-        });
+        delayedHead = head;
+        // Restarting drops an earlier delay: its send's generation has passed.
+        delayTimer->setTimerType(head->intervalTime >= 2000 ? Qt::CoarseTimer : Qt::PreciseTimer);
+        delayTimer->start(head->intervalTime);
         return;
     }
     transmit(head, sendGeneration);
+}
+
+void O_OComAdminPlus::sendDelayed()
+{
+    // Bound to the head and the use of it the delay was started for: a
+    // record that was removed, recycled or lent again meanwhile must not go
+    // out, nor one already sent.
+    const quint64 sendGeneration = delayedGeneration;
+    if (sendGeneration != 0 && generation == sendGeneration && !o_oSenders.isEmpty()
+        && o_oSenders.first() == delayedHead)
+        transmit(delayedHead, sendGeneration);
 }
 
 void O_OComAdminPlus::transmit(O_OSender* head, quint64 sendGeneration)

@@ -146,6 +146,7 @@ signals:
 
 private:
     void transmit(O_OSender* head, quint64 sendGeneration);
+    void sendDelayed(); // the delay timer's end
     void returnToPool(O_OSender* sender);
     void removeFromGroups(O_OSender* sender);
     void dropEmptyGroups();
@@ -169,6 +170,8 @@ private:
     // ahead only while it is unchanged.
     quint64 generation = 0;
     quint64 delayedGeneration = 0; // generation whose delayed transmission is pending
+    QTimer* delayTimer = nullptr;  // single-shot; the pending delayed transmission
+    O_OSender* delayedHead = nullptr; // the head that transmission is for
     quint64 suspendedGeneration = 0; // transmission whose time-out is suspended
     bool groupsTouched = false;    // a group may have become empty
 

@@ -22,6 +22,7 @@
 #include "WaitLimit.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -346,10 +347,23 @@ void tst_O_OAir724Link::searchProbesTenPorts()
     clock.start();
     QMetaObject::invokeMethod(device, [this] { device->startSerialPort(); });
     WAIT_COMPARE_WITHIN(tried.size(), 10, 6000);
-    // Two more steps: an eleventh probe would have come.
-    QTest::qWait(2 * searchStep);
+    // An eleventh probe would come from a step of the search still waiting:
+    // in worker thread 0, every step left is ended by hand, however far it
+    // had to go; then what it set going is run there and here.
+    const int stepsLeft = inThreadOf(device, [this] {
+        int left = 0;
+        for (QTimer* step : device->findChildren<QTimer*>(QStringLiteral("searchStep"))) {
+            if (step->isActive()) {
+                ++left;
+                QMetaObject::invokeMethod(step, "timeout");
+            }
+        }
+        return left;
+    });
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
     disconnect(watch);
     QCOMPARE(tried.size(), 10);
+    QCOMPARE(stepsLeft, 0);
     // Timers are never early; on a busy machine they may be late by any
     // amount, so only the step each probe waits for is checked, not a bound
     // of real time after it.

@@ -435,10 +435,17 @@ void tst_ComAdminPlus::delayedSendIsCancelled()
         rig.link.writeNext();
     }
     // What is sent comes after the delay, later on a busy machine; then
-    // nothing more follows.
+    // nothing more follows. A delayed send comes only from the link's delay
+    // timer: with the queue run, that timer is ended by hand, however far
+    // it still had to go.
     if (!expected.isEmpty())
         WAIT_COMPARE(rig.written(), expected);
-    QTest::qWait(delay * 3);
+    auto* pending = rig.link.findChild<QTimer*>(QStringLiteral("delayedSendTimer"));
+    QVERIFY(pending);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QMetaObject::invokeMethod(pending, "timeout");
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(rig.written(), expected);
 }
 

@@ -29,6 +29,7 @@
 #include "O_OTaskTableHost.h"
 #include "O_OTaskTableModel.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
 #include "PageHeader.h"
 #include "PagePointDevice.h"
 #include "QmlRegisterType.h"
@@ -36,6 +37,7 @@
 #include "SearchPLC.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "ThreadFlush.h"
 #include "Tr.h"
 #include "WaitLimit.h"
 
@@ -595,7 +597,12 @@ void tst_PlcPage::newFileDialog()
     controller->get_textField()->setText(name);
     controller->get_root()->accept();
     if (said.isEmpty()) {
-        QTest::qWait(50);
+        // A line would come through the controller's thread or worker
+        // thread 0, queued: both are run, in turn, before the look.
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(TestSupport::flushThread(page->plcDevice->thread()));
+            QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+        }
         QCOMPARE(bottom.size(), 0);
     } else {
         WAIT_COMPARE_WITHIN(bottom.size(), 1, TestSupport::hangLimitMs);

@@ -11,9 +11,11 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QThread>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -231,9 +233,19 @@ void tst_QMqttClient::disconnectFromHost()
     QCOMPARE(disconnected.count(), 1);
     QCOMPARE(client->state(), QMqttClient::Disconnected);
     QCOMPARE(client->error(), QMqttClient::NoError);
-    // Nothing more arrives from the closed connection.
-    QTest::qWait(50);
+    // Nothing more arrives from the closed connection. It could come only
+    // through the client's own paths: a queued report (the queue is run),
+    // its socket's notifiers (none may still watch) or its housekeeping
+    // timer (ticked here by hand, as it would tick later).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    for (const QSocketNotifier* notifier : client->findChildren<QSocketNotifier*>())
+        QVERIFY2(!notifier->isEnabled(), "a notifier still watches the closed connection");
+    for (QTimer* timer : client->findChildren<QTimer*>())
+        QMetaObject::invokeMethod(timer, "timeout");
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(disconnected.count(), 1);
+    QCOMPARE(client->state(), QMqttClient::Disconnected);
 }
 
 void tst_QMqttClient::signalsInOwnersThread()

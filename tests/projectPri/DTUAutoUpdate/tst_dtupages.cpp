@@ -26,11 +26,13 @@
 #include "O_OMqttReconnection.h"
 #include "O_OSender.h"
 #include "O_OTextCenterAuto.h"
+#include "O_OThread.h"
 #include "QmlRegisterType.h"
 #include "StartUp.h"
 #include "TestDTU.h"
 #include "TestDTU1In1Out.h"
 #include "ThreadCall.h"
+#include "ThreadFlush.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -450,10 +452,16 @@ void tst_DtuPages::luaCommandStartsAfterBinding()
                                  return cloud && cloud->client->state() == QMqttClient::Connected;
                              }),
                              brokerTimeout);
-    // Periods pass with the cloud client connected and nothing bound: the
-    // test broker hears the page's polls only after the binding, so the
-    // first of those is the mark.
-    QTest::qWait(3 * shortCloud);
+    // The cloud client connected and nothing bound: the page polls only
+    // from its cloud's timer, started by the binding, or at the connection.
+    // With what the connection queued in worker thread 0 run, nothing may
+    // have gone out and the timer must stand still, however long one waited.
+    QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
+    QVERIFY2(!inWorker0<bool>([worker] {
+                 auto* cloud = qobject_cast<DtuCloudLua*>(worker->owned.value(0));
+                 return cloud->timer->isActive();
+             }),
+             "the cloud polls before an IMEI is bound");
     QCOMPARE(observer.requestCount(), 0);
     typeImei(p, imei);
     QElapsedTimer elapsed;
