@@ -4,6 +4,7 @@
 // port back and says so, and the program (or the script) still reaches the
 // controller (or the module): the real pages in an offscreen window, the
 // controller and module simulators on pseudo-terminals.
+#include "O_OTextFit.h"
 #include "PlcPageRig.h"
 
 #include "Air724Sim.h"
@@ -204,7 +205,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     WAIT_VERIFY_WITHIN(!realConnected(key), TestSupport::hangLimitMs);
     const QString portName = QSerialPort(port).portName();
     const int serialButton = 7;
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName),
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(portName)),
         TestSupport::hangLimitMs);
 
     // Its page shown again takes the port back: the PLC driver is off it,
@@ -214,7 +215,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     QCOMPARE(holderOf(port), QStringLiteral("Qml"));
     QVERIFY(!linked(driver));
     WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton),
-                              portName + QStringLiteral(" held by ") + Tr::instance()->deviceCenter, 3000);
+                              O_OTextFit::captionName(portName) + QStringLiteral(" held by ") + Tr::instance()->deviceCenter, 3000);
     kv->set_dvCenterVisible(false);
 
     // Back on the PLC tab: the download renews the link, then goes out.
@@ -222,7 +223,7 @@ void tst_SharedSerial::deviceCentreTakesThePort()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(holderOf(port), O_OPLCDevice::searchPrefix + port);
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, portName),
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, serialButton), Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(portName)),
         TestSupport::hangLimitMs);
     QCOMPARE(rig->current(), driver);
 
