@@ -424,11 +424,14 @@ void tst_LvglPort::calendarDemoAnimatesOnTheGuiThread()
 
 void tst_LvglPort::testWindowQuitsOnlyAsRoot()
 {
-    static const QMetaMethod closing = QMetaMethod::fromSignal(&QQuickWindow::closing);
+    // The watch that makes a window's close end the program.
+    const auto endsProgram = [](const QWindow& window) {
+        return window.findChild<QObject*>(QStringLiteral("O_OMainWindowEnd"), Qt::FindDirectChildrenOnly) != nullptr;
+    };
     TestWindow root;
     QCOMPARE(root.title(), QStringLiteral("触摸屏组态软件"));
     QCOMPARE(root.size(), QSize(1280, 720));
-    QVERIFY(root.isSignalConnected(closing));
+    QVERIFY(endsProgram(root));
     const auto previews = root.contentItem()->findChildren<O_OLvglPaintedSingleItem*>();
     QCOMPARE(previews.size(), 2);
     QCOMPARE(previews[0]->kind(), int(O_OLvgl::Slider));
@@ -439,7 +442,7 @@ void tst_LvglPort::testWindowQuitsOnlyAsRoot()
     QCOMPARE(previews[0]->height(), 720.0);
     QVERIFY(O_OLvgl::instance()->timer);
     TestWindow child(&root);
-    QVERIFY(!child.isSignalConnected(closing));
+    QVERIFY(!endsProgram(child));
 }
 
 void tst_LvglPort::startTimerTwiceKeepsOneClock()
