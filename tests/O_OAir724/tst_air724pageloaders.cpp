@@ -11,6 +11,7 @@
 #include "QtMyFile.h"
 #include "StartUp.h"
 #include "TempDocuments.h"
+#include "TimerFire.h"
 #include "Ui.h"
 #include "WaitLimit.h"
 
@@ -53,13 +54,7 @@ void tst_Air724PageLoaders::partsWaitForTheFactory()
     QVERIFY(!page->dialogAddFileTask);
     // The loaders wait on their retry timers while the factory completes
     // another document: each tick, given here, must leave them waiting.
-    const QList<QTimer*> retries = page->findChildren<QTimer*>(QStringLiteral("loaderRetry"));
-    QVERIFY(!retries.isEmpty());
-    for (int tick = 0; tick < 2; ++tick) {
-        for (QTimer* retry : retries)
-            QMetaObject::invokeMethod(retry, "timeout");
-        QCoreApplication::processEvents();
-    }
+    QVERIFY(TestSupport::fireNamedTimers(page, QStringLiteral("loaderRetry"), 2));
     QVERIFY(!page->codeEditorAll);
     QVERIFY(!page->dialogAddFileTask);
 

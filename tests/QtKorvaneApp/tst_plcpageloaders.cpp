@@ -11,6 +11,7 @@
 #include "StartUp.h"
 #include "TempDocuments.h"
 #include "ThreadSpy.h"
+#include "TimerFire.h"
 #include "Ui.h"
 #include "WaitLimit.h"
 
@@ -51,13 +52,7 @@ void tst_PlcPageLoaders::loadersWaitForTheFactory()
     QVERIFY(!page->dialogAddFileTask);
     // The loaders wait on their retry timers while the factory completes
     // another document: each tick, given here, must leave them waiting.
-    const QList<QTimer*> retries = page->findChildren<QTimer*>(QStringLiteral("loaderRetry"));
-    QVERIFY(!retries.isEmpty());
-    for (int tick = 0; tick < 2; ++tick) {
-        for (QTimer* retry : retries)
-            QMetaObject::invokeMethod(retry, "timeout");
-        QCoreApplication::processEvents();
-    }
+    QVERIFY(TestSupport::fireNamedTimers(page, QStringLiteral("loaderRetry"), 2));
     QVERIFY(!page->commandPLC);
     QVERIFY(!page->dialogAddFileTask);
 
