@@ -5,6 +5,7 @@
 // holds the edit; an opened or dismissed copy is not said at the next
 // start, and stays on disk as it was.
 
+#include "FileBytes.h"
 #include "TestSupport.h"
 #include "ChildRuns.h"
 #include "O_ORecoveryCopies.h"
@@ -16,18 +17,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A run of the probe's recovery row: what the root's window says at start,
 // then the act on the first copy it lists.
@@ -126,7 +115,7 @@ void tst_RecoveryCopies::initTestCase()
         QVERIFY(QDir().mkpath(documents) && QDir().mkpath(rootHome + QStringLiteral("/tmp")));
         c.original = documents + QStringLiteral("/Ui/page one.qml");
         c.copy = documents + QStringLiteral("/page one.qml.recovered-20261217-093000-123");
-        QVERIFY(putFile(c.copy, "Rectangle {}\n"));
+        QVERIFY(TestSupport::writeFileBytes(c.copy, "Rectangle {}\n"));
         O_ORecoveryCopies::setFolder(documents);
         O_ORecoveryCopies::remember(c.copy, c.original, reason);
         lookAt(&c.run, rootHome, c.arguments, QString());
@@ -138,7 +127,7 @@ void tst_RecoveryCopies::initTestCase()
     // Then, beside the end's copy, an older one whose record was never
     // written, in the home folder: the main window started three times.
     older = home + QStringLiteral("/prog.txt.recovered-20261101-080000-000");
-    QVERIFY(putFile(older, "older edit\n"));
+    QVERIFY(TestSupport::writeFileBytes(older, "older edit\n"));
     lookAt(&open, home, {}, QStringLiteral("open"));
     lookAt(&dismiss, home, {}, QStringLiteral("dismiss"));
     lookAt(&after, home, {}, QString());
@@ -153,7 +142,7 @@ void tst_RecoveryCopies::endLeftACopy()
                           QStringLiteral("status %1\n").arg(end.exitCode) + end.probeLines() + end.err.right(2000));
     const QString copy = endCopy();
     QVERIFY2(QFileInfo(copy).isFile(), qPrintable(end.err.right(2000)));
-    QVERIFY2(readAll(copy).startsWith("b = 2\n"), readAll(copy).constData());
+    QVERIFY2(TestSupport::fileBytes(copy).startsWith("b = 2\n"), TestSupport::fileBytes(copy).constData());
 }
 
 void tst_RecoveryCopies::saidAtTheNextStartAndOpenedWithTheEdit()
@@ -187,8 +176,8 @@ void tst_RecoveryCopies::seenToCopiesNotSaidAndKept()
 {
     KORVANE_VERIFY_REPORT(after.whyNotClean().isEmpty(), after.whyNotClean());
     QCOMPARE(after.value(QStringLiteral("said")), QString());
-    QVERIFY2(readAll(endCopy()).startsWith("b = 2\n"), "the opened copy is not as the end left it");
-    QCOMPARE(readAll(older), QByteArray("older edit\n"));
+    QVERIFY2(TestSupport::fileBytes(endCopy()).startsWith("b = 2\n"), "the opened copy is not as the end left it");
+    QCOMPARE(TestSupport::fileBytes(older), QByteArray("older edit\n"));
 }
 
 void tst_RecoveryCopies::saidInEveryKindOfRoot_data()

@@ -3,6 +3,7 @@
 // when no record could be written; settled ones are no longer listed, and
 // no copy is ever touched. A folder that stalls does not hold the end.
 
+#include "FileBytes.h"
 #include "O_OFileWriter.h"
 #include "O_ORecoveryCopies.h"
 #include "TempDocuments.h"
@@ -19,18 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList copiesOf(const QList<O_ORecoveryCopies::Entry>& entries)
 {
@@ -159,7 +148,7 @@ void tst_O_ORecoveryCopies::rememberedCopyListedWithItsFileAndReason()
     QFETCH(QString, name);
     const QString copy = in(where, name);
     const QString original = in(QStringLiteral("elsewhere"), QStringLiteral("prog.txt"));
-    QVERIFY(putFile(copy, "the edit\n"));
+    QVERIFY(TestSupport::writeFileBytes(copy, "the edit\n"));
     O_ORecoveryCopies::remember(copy, original, QStringLiteral("Read-only file system"));
 
     const QList<O_ORecoveryCopies::Entry> pending = O_ORecoveryCopies::pending();
@@ -215,10 +204,10 @@ void tst_O_ORecoveryCopies::unrecordedCopyFoundByItsName()
         QVERIFY(QDir().mkpath(copy));
     } else if (form == QLatin1String("link")) {
         const QString target = in(QStringLiteral("elsewhere"), QStringLiteral("target"));
-        QVERIFY(putFile(target, "x"));
+        QVERIFY(TestSupport::writeFileBytes(target, "x"));
         QVERIFY(QFile::link(target, copy));
     } else {
-        QVERIFY(putFile(copy, "the edit\n"));
+        QVERIFY(TestSupport::writeFileBytes(copy, "the edit\n"));
         if (form == QLatin1String("foreign")) {
             if (::getuid() != 0)
                 QSKIP("only root can give a file to another user");
@@ -251,7 +240,7 @@ void tst_O_ORecoveryCopies::settledCopyNotListedAndKept()
     QFETCH(bool, dataFolderWritable);
     const QString first = in(QStringLiteral("data"), QStringLiteral("a.txt.recovered-20261217-093000-123"));
     const QString second = in(QStringLiteral("home"), QStringLiteral("b.txt.recovered-20261217-093000-124"));
-    QVERIFY(putFile(first, "edit a\n") && putFile(second, "edit b\n"));
+    QVERIFY(TestSupport::writeFileBytes(first, "edit a\n") && TestSupport::writeFileBytes(second, "edit b\n"));
     if (recorded) {
         O_ORecoveryCopies::remember(first, in(QStringLiteral("elsewhere"), QStringLiteral("a.txt")),
                                     QStringLiteral("No space left on device"));
@@ -279,8 +268,8 @@ void tst_O_ORecoveryCopies::settledCopyNotListedAndKept()
     if (recorded)
         QCOMPARE(pending.first().reason, QStringLiteral("No space left on device"));
     // The copies are the user's: both still there, as they were.
-    QCOMPARE(readAll(first), QByteArray("edit a\n"));
-    QCOMPARE(readAll(second), QByteArray("edit b\n"));
+    QCOMPARE(TestSupport::fileBytes(first), QByteArray("edit a\n"));
+    QCOMPARE(TestSupport::fileBytes(second), QByteArray("edit b\n"));
 }
 
 void tst_O_ORecoveryCopies::stalledFolderPassedOver_data()
@@ -312,7 +301,7 @@ void tst_O_ORecoveryCopies::stalledFolderPassedOver()
             return O_OFileWriter::write(path, bytes, error, O_OFileWriter::Access::OwnerOnly);
         });
     const QString copy = in(QStringLiteral("tmp"), QStringLiteral("prog.txt.recovered-20261217-093000-123"));
-    QVERIFY(putFile(copy, "the edit\n"));
+    QVERIFY(TestSupport::writeFileBytes(copy, "the edit\n"));
     QElapsedTimer took;
     took.start();
     O_ORecoveryCopies::remember(copy, in(QStringLiteral("elsewhere"), QStringLiteral("prog.txt")),

@@ -9,6 +9,7 @@
 #include <QtQuick/private/qquicktext_p.h>
 
 #include "Application.h"
+#include "FileBytes.h"
 #include "O_ORecoveryCopies.h"
 #include "QmlRegisterType.h"
 #include "QtMyFile.h"
@@ -25,12 +26,6 @@
 #include <QQuickWindow>
 
 namespace {
-
-bool putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString backendName()
 {
@@ -70,15 +65,15 @@ void tst_RecoveryCopiesScreen::initTestCase()
     // As three ends left them: a program and a script with their records,
     // a page whose record could not be written.
     const QString program = data + QStringLiteral("/walk1copy.txt.recovered-20261217-093000-123");
-    QVERIFY(putFile(program, "edit\n"));
+    QVERIFY(TestSupport::writeFileBytes(program, "edit\n"));
     O_ORecoveryCopies::remember(program, data + QStringLiteral("/walk1copy.txt"),
                                 QStringLiteral("Read-only file system"));
     const QString script = home.home() + QStringLiteral("/keep.h.recovered-20261217-093512-007");
-    QVERIFY(putFile(script, "b = 2\n"));
+    QVERIFY(TestSupport::writeFileBytes(script, "b = 2\n"));
     O_ORecoveryCopies::remember(script, data + QStringLiteral("/Air724/a folder with a rather long name/keep.h"),
                                 QStringLiteral("Cannot create /home/user/Documents/QtKorvane/Air724/a folder with a "
                                                "rather long name/keep.h: No space left on device"));
-    QVERIFY(putFile(tmp + QStringLiteral("/main.qml.recovered-20261216-180000-000"), "Item {}\n"));
+    QVERIFY(TestSupport::writeFileBytes(tmp + QStringLiteral("/main.qml.recovered-20261216-180000-000"), "Item {}\n"));
 
     new Application(nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(app->mainWindow));
