@@ -14,6 +14,7 @@
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuickTemplates2/private/qquickbutton_p.h>
+#include <QtQuickTemplates2/private/qquickoverlay_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 
 #include <cmath>
@@ -99,8 +100,19 @@ public:
         m_popup = new QQuickPopup(this);
         static_cast<QQmlParserStatus*>(m_popup)->classBegin();
         m_popup->setParentItem(window->contentItem());
-        m_popup->setModal(false);
-        m_popup->setDim(false);
+        // Modal, the page dimmed behind it: the user sees to the copies (or
+        // puts them off) before going on, and no text of the page is left
+        // half under a bright strip.
+        m_popup->setModal(true);
+        m_popup->setDim(true);
+        // A plain window's overlay has no dimmer of its own (a style's
+        // application window brings one): the strip brings its own, under
+        // the overlay that holds the popup.
+        if (!QQuickOverlay::overlay(window) || !QQuickOverlay::overlay(window)->modal()) {
+            m_dim = new QQuickRectangle(window->contentItem());
+            m_dim->setColor(QColor(0, 0, 0, 0x50));
+            m_dim->setZ(1e6);
+        }
         m_popup->setClosePolicy(QQuickPopup::NoAutoClose);
         m_popup->setPadding(padding);
         m_popup->setMargins(0);
@@ -123,6 +135,10 @@ public:
         QFont bold = m_title->font();
         bold.setBold(true);
         m_title->setFont(bold);
+        // Put off for this run: the copies are said again at the next start.
+        m_later = makeButton(m_content, chinese() ? QStringLiteral("稍后") : QStringLiteral("Later"),
+                             RecoveryCopiesBanner::laterName);
+        connect(m_later, &QQuickAbstractButton::clicked, this, &Strip::end);
         m_note = makeText(m_content, QString());
         m_note->setObjectName(QLatin1String(RecoveryCopiesBanner::noteName));
         m_note->setColor(QColor(0xB0, 0x00, 0x00));
@@ -221,6 +237,10 @@ private:
 
     void end()
     {
+        if (m_dim) {
+            m_dim->setVisible(false);
+            m_dim->deleteLater();
+        }
         m_popup->close();
         deleteLater();
     }
@@ -237,15 +257,12 @@ private:
     {
         const qreal width = qMax(qreal(200), m_window->width() - 2 * margin);
         const qreal inner = width - 2 * padding;
-        qreal y = 0;
-        const auto line = [&y, inner](QQuickText* text) {
-            text->setX(0);
-            text->setY(y);
-            text->setWidth(inner);
-            text->setHeight(std::ceil(text->implicitHeight()));
-            y += text->height() + spacing;
-        };
-        line(m_title);
+        m_title->setX(0);
+        m_title->setY(0);
+        m_title->setWidth(qMax(qreal(40), inner - m_later->width() - spacing));
+        m_title->setHeight(qMax(std::ceil(m_title->implicitHeight()), m_later->height()));
+        m_later->setPosition(QPointF(inner - m_later->width(), (m_title->height() - m_later->height()) / 2));
+        qreal y = m_title->height() + spacing;
         for (const Row& row : qAsConst(m_rows)) {
             const qreal buttons = row.open->width() + spacing + row.dismiss->width();
             row.text->setX(0);
@@ -276,9 +293,11 @@ private:
         const qreal contentHeight = qMax(qreal(0), y - spacing);
         m_content->setSize(QSizeF(inner, contentHeight));
         m_popup->setX(margin);
-        m_popup->setY(margin);
+        if (m_dim)
+            m_dim->setSize(QSizeF(m_window->width(), m_window->height()));
         m_popup->setWidth(width);
         m_popup->setHeight(contentHeight + 2 * padding);
+        m_popup->setY(qMax(margin, std::floor((m_window->height() - m_popup->height()) / 2)));
     }
 
     QQuickWindow* m_window;
@@ -286,6 +305,8 @@ private:
     QQuickPopup* m_popup = nullptr;
     QQuickItem* m_content = nullptr;
     QQuickText* m_title = nullptr;
+    QQuickButton* m_later = nullptr;
+    QPointer<QQuickRectangle> m_dim; // the window's, gone with it
     QQuickText* m_note = nullptr;
     QQuickButton* m_close = nullptr; // once every row is gone and the note stays
     QStringList m_notes;

@@ -26,6 +26,7 @@ inline constexpr char rowName[] = "recoveryCopy";     // one per copy; its "copy
 inline constexpr char openName[] = "recoveryOpen";    // in a row
 inline constexpr char dismissName[] = "recoveryDismiss"; // in a row
 inline constexpr char noteName[] = "recoveryNote";    // what went wrong, when something did
+inline constexpr char laterName[] = "recoveryLater";  // puts the copies off until the next start
 inline constexpr char closeName[] = "recoveryClose";  // closes the strip once only the note is left
 
 } // namespace RecoveryCopiesBanner

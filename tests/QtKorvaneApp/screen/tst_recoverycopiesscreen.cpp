@@ -46,6 +46,7 @@ private slots:
     void stripLegible_data();
     void stripLegible();
     void dismissalThatCannotBeRecordedSaidUntilClosed();
+    void laterPutsTheCopiesOffUntilTheNextStart();
 };
 
 void tst_RecoveryCopiesScreen::initTestCase()
@@ -179,6 +180,30 @@ void tst_RecoveryCopiesScreen::dismissalThatCannotBeRecordedSaidUntilClosed()
     QVERIFY(close);
     click(close);
     QTRY_VERIFY(!shown);
+}
+
+// "Later" closes the strip for this run and settles nothing: the copy stays
+// listed for the next start, and on disk.
+void tst_RecoveryCopiesScreen::laterPutsTheCopiesOffUntilTheNextStart()
+{
+    QQuickWindow* window = app->mainWindow;
+    const QString data = QtMyFile::instance()->genericSaveDir;
+    const QString copy = data + QStringLiteral("/later.txt.recovered-20261217-100000-000");
+    QVERIFY(TestSupport::writeFileBytes(copy, "later edit\n"));
+    O_ORecoveryCopies::remember(copy, data + QStringLiteral("/later.txt"), QStringLiteral("No space left on device"));
+    QPointer<QQuickItem> shown = RecoveryCopiesBanner::show(window);
+    QVERIFY(shown);
+    auto* later = shown->findChild<QQuickItem*>(QLatin1String(RecoveryCopiesBanner::laterName));
+    QVERIFY(later);
+    QTRY_VERIFY(later->isVisible() && later->width() > 0);
+    const QPointF middle = later->mapToScene(QPointF(later->width() / 2, later->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    QTRY_VERIFY(!shown);
+    QStringList pending;
+    for (const O_ORecoveryCopies::Entry& entry : O_ORecoveryCopies::pending())
+        pending << entry.copy;
+    QVERIFY2(pending.contains(copy), qPrintable(pending.join(QLatin1String(", "))));
+    QCOMPARE(TestSupport::fileBytes(copy), QByteArray("later edit\n"));
 }
 
 QTEST_MAIN(tst_RecoveryCopiesScreen)
