@@ -22,6 +22,7 @@
 #include "O_OPLCSwitchTask.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
+#include "O_OTextFit.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
 
@@ -215,8 +216,9 @@ void tst_PlcConnection::searchOverTenPorts()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString eleventh = listed.at(10);
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
-    // The port as the serial port names it ("ttyUSB0", "pts/3").
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QSerialPort(line.pathA()).portName()), 5000);
+    // The port as the serial port names it ("ttyUSB0", "pts/3"), one word
+    // of the caption.
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(QSerialPort(line.pathA()).portName())), 5000);
     driver = found;
 }
 
@@ -484,7 +486,7 @@ void tst_PlcConnection::pointModeTakesOver()
     WAIT_VERIFY_WITHIN(rig->current() && rig->current() != former, 10000);
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
-    const QString shownName = Tr::instance()->joined(Tr::instance()->close, QSerialPort(line.pathA()).portName());
+    const QString shownName = Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(QSerialPort(line.pathA()).portName()));
     WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), shownName, 5000);
     inWorker([former] {
         if (auto* port = former->comAdminPlus ? qobject_cast<QSerialPort*>(former->comAdminPlus->transport) : nullptr)
