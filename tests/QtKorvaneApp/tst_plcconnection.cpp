@@ -10,6 +10,7 @@
 
 #include "MosquittoBroker.h"
 #include "Mqtt4GModuleSim.h"
+#include "O_O.h"
 #include "O_OComAdminPlus.h"
 #include "O_ODialogWindow.h"
 #include "O_OKvMqttClient2.h"
@@ -22,6 +23,7 @@
 #include "O_OPLCSwitchTask.h"
 #include "O_OTcpServer.h"
 #include "O_OTcpSocket.h"
+#include "O_OTextFit.h"
 #include "PlcSim.h"
 #include "PtyPair.h"
 
@@ -215,8 +217,9 @@ void tst_PlcConnection::searchOverTenPorts()
     O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     const QString eleventh = listed.at(10);
     QVERIFY(!inWorker([creator, eleventh] { return creator->serialPortFlagDatas.contains(QStringLiteral("MKRPLC") + eleventh); }));
-    // The port as the serial port names it ("ttyUSB0", "pts/3").
-    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, QSerialPort(line.pathA()).portName()), 5000);
+    // The port as the serial port names it ("ttyUSB0", "pts/3"), one word
+    // of the caption.
+    WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(QSerialPort(line.pathA()).portName())), 5000);
     driver = found;
 }
 
@@ -430,11 +433,20 @@ void tst_PlcConnection::stopDownloadAllClearsOwnRequests()
         d->writeSender(d->get03UShort(QStringLiteral("drain"), 99, 1, 3000, 0, O_OSender::Recycle));
     });
     WAIT_VERIFY_WITHIN(markers() > markersBefore, 5000);
+    const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
+    // The read stays at the head of the queue until its answer has come
+    // back over the paced line: the queue is judged once it has gone.
+    WAIT_VERIFY_WITHIN(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), TestSupport::hangLimitMs);
     // An image goes out only from the link's queue, each after its delay:
     // with what worker thread 0 holds run, the queue must stay empty.
-    const int stoppedAt = sim.frameCount(PlcSim::Kind::TaskImage);
     QVERIFY(TestSupport::flushThread(O_OThread::i(0)));
-    QVERIFY2(inWorker([d] { return d->comAdminPlus->queue().isEmpty(); }), "an image was queued after the stop");
+    const QString left = inWorker([d] {
+        QStringList names;
+        for (const O_OSender* sender : d->comAdminPlus->queue())
+            names << QString::number(sender->name);
+        return names.join(QLatin1Char(' '));
+    });
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("queued after the stop: ") + left));
     QCOMPARE(sim.frameCount(PlcSim::Kind::TaskImage), stoppedAt);
     QCOMPARE(rig->image(Row::PLCRow, 4), QStringLiteral("downloadAll.png"));
 }
@@ -484,7 +496,7 @@ void tst_PlcConnection::pointModeTakesOver()
     WAIT_VERIFY_WITHIN(rig->current() && rig->current() != former, 10000);
     O_ODevicePLCPlus* driver = rig->current();
     QCOMPARE(inWorker([driver] { return int(driver->deviceInfo.communicationMode); }), int(O_ODeviceInfo::SerialPortPoint));
-    const QString shownName = Tr::instance()->joined(Tr::instance()->close, QSerialPort(line.pathA()).portName());
+    const QString shownName = Tr::instance()->joined(Tr::instance()->close, O_OTextFit::captionName(QSerialPort(line.pathA()).portName()));
     WAIT_COMPARE_WITHIN(rig->text(Row::EditRow, 7), shownName, 5000);
     inWorker([former] {
         if (auto* port = former->comAdminPlus ? qobject_cast<QSerialPort*>(former->comAdminPlus->transport) : nullptr)
@@ -635,11 +647,31 @@ void tst_PlcConnection::controllerReplugIsANewLink()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString name = folder.filePath(QStringLiteral("ttyPLCreplug"));
+    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
+    // A freed pseudo-terminal's number is given to the next one opened. A
+    // port of an earlier case that a binding still holds by its name (the
+    // search's, which every scan opens again) would open the new line too,
+    // at its own settings, beside the replugged port: such lines are held
+    // aside, so that the next one gets another number.
+    const auto held = [creator](const QString& path) {
+        return inWorker([creator, path] {
+            for (const O_OSerialPortCreator::O_OSerialPortData* data : qAsConst(creator->serialPortDatas)) {
+                if (!data->serialPortFlag.isEmpty() && O_O::samePort(data->com, path))
+                    return true;
+            }
+            return false;
+        });
+    };
+    std::vector<std::unique_ptr<PtyPair>> aside;
     std::unique_ptr<PtyPair> line;
     std::unique_ptr<PlcSim> sim;
     const auto plugIn = [&] {
         sim.reset();
         line = std::make_unique<PtyPair>();
+        while (line->isOpen() && (held(line->pathA()) || held(line->pathB()))) {
+            aside.push_back(std::move(line));
+            line = std::make_unique<PtyPair>();
+        }
         sim = std::make_unique<PlcSim>();
         QFile::remove(name);
         return line->isOpen() && sim->openSerial(line->pathB()) && QFile::link(line->pathA(), name);
@@ -648,7 +680,6 @@ void tst_PlcConnection::controllerReplugIsANewLink()
     rig->setPorts({name});
     // The port creator finds the line again on its next scan: a short one
     // here instead of the program's 5 s.
-    O_OSerialPortCreator* creator = O_OSerialPortCreator::i();
     inWorker([creator] { creator->setScanInterval(100); });
     inWorker([this, name] {
         rig->document->serialPortPlcType = 0;
