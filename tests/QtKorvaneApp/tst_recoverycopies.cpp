@@ -47,6 +47,7 @@ struct RootCase
 {
     QString name;
     QStringList arguments;
+    bool chinese = false; // a root that speaks Chinese throughout (the rig)
     ChildRun run;
     QString copy;
     QString original;
@@ -107,13 +108,14 @@ void tst_RecoveryCopies::initTestCase()
 
     // Other roots, each with a copy left as the end leaves one: the copy,
     // then its record.
-    const auto addRoot = [this](const QString& name, const QStringList& arguments) {
+    const auto addRoot = [this](const QString& name, const QStringList& arguments, bool chinese = false) {
         RootCase c;
         c.name = name;
         c.arguments = arguments;
+        c.chinese = chinese;
         roots.append(c);
     };
-    addRoot(QStringLiteral("rig (its own strip)"), {QStringLiteral("--app"), QStringLiteral("rig")});
+    addRoot(QStringLiteral("rig (its own strip)"), {QStringLiteral("--app"), QStringLiteral("rig")}, true);
     addRoot(QStringLiteral("legacy (its own message list)"), {QStringLiteral("--app"), QStringLiteral("legacy")});
     addRoot(QStringLiteral("pagedesigner (the bottom window)"), {QStringLiteral("--app"), QStringLiteral("pagedesigner")});
     addRoot(QStringLiteral("hc25at (the line at its foot)"), {QStringLiteral("--app"), QStringLiteral("hc25at")});
@@ -200,9 +202,10 @@ void tst_RecoveryCopies::saidInEveryKindOfRoot()
     QVERIFY(c);
     KORVANE_VERIFY_REPORT(c->run.whyNotClean().isEmpty(), c->run.whyNotClean());
     const QString said = c->run.value(QStringLiteral("said"));
-    QVERIFY2(said.contains(c->original + QStringLiteral(": its edit is kept in ") + c->copy + QStringLiteral(" (")
-                           + reason + QLatin1Char(')')),
-             qPrintable(said));
+    // The rig's words are Chinese, the strip's too.
+    const QString row = c->chinese ? QStringLiteral("%1 的修改保存在恢复副本 %2（%3）").arg(c->original, c->copy, reason)
+                                   : QStringLiteral("%1: its edit is kept in %2 (%3)").arg(c->original, c->copy, reason);
+    QVERIFY2(said.contains(row), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(tst_RecoveryCopies)
