@@ -142,12 +142,20 @@ public:
             homes.pop_back();
     }
 
-    // A home for a run: documents and working folder inside it.
+    // A home for a run: documents, working folder and temporary folder
+    // inside it. The machine's temporary folder is one of the places the
+    // program looks for recovery copies at start: a copy one run left there
+    // would be said over every later run's window, of any test.
     QString newHome()
     {
         homes.push_back(std::make_unique<TempDocuments>());
-        envs.push_back(QProcessEnvironment::systemEnvironment());
-        return homes.back()->home();
+        const QString home = homes.back()->home();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString temp = home + QStringLiteral("/tmp");
+        if (QDir().mkpath(temp))
+            env.insert(QStringLiteral("TMPDIR"), temp);
+        envs.push_back(env);
+        return home;
     }
     QString documents(const QString& home) const
     {

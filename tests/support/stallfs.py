@@ -21,7 +21,6 @@ import errno
 import os
 import re
 import sys
-import threading
 import time
 
 from fusepy import FUSE, FuseOSError, Operations, fuse_get_context
@@ -49,7 +48,11 @@ class StallFs(Operations):
         self.backing = os.path.realpath(backing)
         self.flag = flag
         self.pattern = re.compile(pattern)
-        self.lock = threading.Lock()
+        # No attribute may be named as an operation fusepy looks for: an
+        # attribute `lock` (a threading.Lock once) made FUSE route the
+        # callers' POSIX locks to it, which failed them with EINVAL, and
+        # SQLite's store on the mount with "disk I/O error". Without the
+        # operation the kernel keeps those locks itself.
 
     def _real(self, path):
         return os.path.join(self.backing, path.lstrip("/"))
@@ -108,7 +111,9 @@ class StallFs(Operations):
 
     def create(self, path, mode, fi=None):
         self._stall(path)
-        return os.open(self._real(path), os.O_WRONLY | os.O_CREAT | os.O_EXCL, mode)
+        # Read and write: the caller reads back through the handle it made
+        # its file with (SQLite does).
+        return os.open(self._real(path), os.O_RDWR | os.O_CREAT | os.O_EXCL, mode)
 
     def write(self, path, data, offset, fh):
         self._stall(path)

@@ -353,7 +353,16 @@ void startUserWalk()
 
     auto* walk = new Walk;
     walk->setParent(app);
-    walk->add("focus", [] { return app->mainWindow->isActive(); },
+    // Asked again while it waits: a window the program shows meanwhile (the
+    // message window with a line said at start) takes activation as it is
+    // shown, and the user clicks the main window again.
+    walk->add("focus",
+              [] {
+                  if (app->mainWindow->isActive())
+                      return true;
+                  app->mainWindow->requestActivate();
+                  return false;
+              },
               [focusInPlc] { probeLine("active focus in the PLC page=" + flag(focusInPlc())); });
     walk->add("file list", [program] { return listedEntry(program) != nullptr; },
               [] { probeLine("files=" + listedNames().join(QLatin1Char(',')).toUtf8()); });
