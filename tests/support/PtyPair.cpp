@@ -14,6 +14,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +72,27 @@ bool lockedByOtherProcess(const char* path)
     return false;
 }
 
+// A freed pseudo-terminal's number is the next one handed out. A port of an
+// earlier case that the program still holds by its name (a search binding,
+// which every scan opens again: what finds a replugged device) would then
+// open the new line as well. So within one test process no number is handed
+// out twice: one given before is held here, open, for the process's life.
+struct NumbersGiven
+{
+    std::mutex mutex;
+    std::set<std::string> names;
+    std::vector<int> held;
+    // Past this many held descriptors a number is given again rather than
+    // the process running out of descriptors.
+    static constexpr std::size_t mostHeld = 512;
+};
+
+NumbersGiven& numbersGiven()
+{
+    static NumbersGiven* const given = new NumbersGiven; // never freed: pairs may go at exit
+    return *given;
+}
+
 } // namespace
 
 PtyPair::PtyPair()
@@ -98,6 +121,20 @@ PtyPair::PtyPair()
             m_master[i] = m_slave[i] = -1;
             --i;
             continue;
+        }
+        {
+            NumbersGiven& given = numbersGiven();
+            std::lock_guard<std::mutex> lock(given.mutex);
+            if (given.names.count(name) && given.held.size() < NumbersGiven::mostHeld) {
+                for (int fd : {m_master[i], m_slave[i]}) {
+                    ::fcntl(fd, F_SETFD, FD_CLOEXEC); // no child run inherits them
+                    given.held.push_back(fd);
+                }
+                m_master[i] = m_slave[i] = -1;
+                --i;
+                continue;
+            }
+            given.names.insert(name);
         }
         m_path[i] = QString::fromLocal8Bit(name);
         ::fcntl(m_master[i], F_SETFD, FD_CLOEXEC);
