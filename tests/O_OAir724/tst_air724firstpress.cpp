@@ -377,8 +377,15 @@ void tst_Air724FirstPress::typedPort()
     QVERIFY(pointSerial);
     pointSerial->setChecked(true);
     listed.set({});
-    if (exists)
+    if (exists) {
         plugModule();
+    } else {
+        // The module of an earlier row unplugged: the port scan opens again
+        // a port a page held by its name, and a module still there would
+        // take the press that this row sends to a path to nothing.
+        module.reset();
+        pty.reset();
+    }
     const QString path = exists ? pty->pathA() : work.filePath(QStringLiteral("ttyGone"));
     devicePage->portInput->setText(path);
     const int from = lines.size();
